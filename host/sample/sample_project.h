@@ -1,0 +1,27 @@
+// The sample project: the host's project tables and a deterministic building project to fill
+// them, small for the README's run and large for benchmarks.
+#ifndef QZV_HOST_SAMPLE_SAMPLE_PROJECT_H_
+#define QZV_HOST_SAMPLE_SAMPLE_PROJECT_H_
+
+#include <qzv/qzv.h>
+
+#include <string>
+
+namespace qzv::sample {
+
+struct SampleOptions {
+  int normLines = 120;  // about this many norm lines (QD rows with lbbz 4)
+  unsigned seed = 1;
+};
+
+// Creates the host's project tables (QD, qd_gznr, qd_xhl, rcjhz, jbxx, mark) on an empty
+// database.
+void CreateProjectSchema(Connection& connection);
+// Creates the schema and fills it with the sample project; the same options give the same rows.
+void WriteSampleProject(Connection& connection, const SampleOptions& options = {});
+// Writes the sample project into a new database file (an existing file is replaced).
+void WriteSampleProjectFile(const std::string& path, const SampleOptions& options = {});
+
+}  // namespace qzv::sample
+
+#endif  // QZV_HOST_SAMPLE_SAMPLE_PROJECT_H_

@@ -1,0 +1,121 @@
+// Query and table objects on a Connection: the data-access objects the reports use.
+//
+// A Query runs one statement. Open() runs a SELECT and reads every row at once, so RecordCount
+// is known before a record loop starts. ExecSQL() runs a statement that returns no rows.
+//
+// A Table is a table object on one table of the connection: Open() reads its rows in the order
+// of IndexFieldNames (a comma list such as "Key0,Key1,Key2,Key3,Key4" or "SortIndex"; empty for
+// the stored order). Append, SetField and Post add a row; Post checks each value against the
+// column's declared type the way the host's database does (see Post). Appended rows are grouped
+// in one transaction, committed when the table is closed or destroyed: also when an error ends
+// the refresh, so the rows appended before the failure stay.
+#ifndef QZV_PLATFORM_DB_QUERY_H_
+#define QZV_PLATFORM_DB_QUERY_H_
+
+#include <qzv/qzv.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qzv::db {
+
+// Cursor over a RecordSet held in memory, shared by Query and Table.
+class RecordCursor {
+ public:
+  int RecordCount() const;
+  bool Eof() const;
+  bool Bof() const;
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+
+  int FieldCount() const;
+  std::string FieldName(int index) const;
+  // Fields of the current record, by name (without regard to case) or by position from 0.
+  // Throws Error naming the field when there is no such field or no current record.
+  const Variant& FieldByName(std::string_view name) const;
+  const Variant& Field(int index) const;
+
+ protected:
+  void Reset(RecordSet records, std::string source);
+  void Clear();
+  const RecordSet& records() const { return records_; }
+  int position() const { return position_; }
+
+ private:
+  int FieldIndex(std::string_view name) const;
+  RecordSet records_;
+  std::string source_;  // the statement or table, for error messages
+  int position_ = 0;
+  bool bof_ = true;
+};
+
+class Query : public RecordCursor {
+ public:
+  explicit Query(Connection& connection);
+
+  void SetSQL(std::string sql);
+  const std::string& SQL() const { return sql_; }
+
+  // Runs the SELECT text with the given parameters bound to its '?' placeholders and moves to
+  // the first row.
+  void Open(const std::vector<Variant>& params = {});
+  // Runs a statement that returns no rows.
+  void ExecSQL(const std::vector<Variant>& params = {});
+  void Close();
+  bool Active() const { return active_; }
+
+ private:
+  Connection& connection_;
+  std::string sql_;
+  bool active_ = false;
+};
+
+class Table : public RecordCursor {
+ public:
+  explicit Table(Connection& connection);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  void SetTableName(std::string name);
+  const std::string& TableName() const { return tableName_; }
+  void SetIndexFieldNames(std::string fields);
+  const std::string& IndexFieldNames() const { return indexFieldNames_; }
+
+  void Open();
+  // Posts a pending row, commits the appended rows and closes the table.
+  void Close();
+  bool Active() const { return active_; }
+
+  // Starts a new row; fields not set get the column's default.
+  void Append();
+  void SetField(std::string_view name, const Variant& value);
+  // Writes the pending row. Each value must suit its column's declared type:
+  //   Double / Integer: a number, or a text that reads as one (through its text form); any other
+  //     value fails with "Invalid value for field 'NAME'";
+  //   VarChar(n): at most n characters; a longer text fails naming table, column and length;
+  //   LongChar: any text; numbers are stored as their text.
+  // NULL is stored as NULL in every column. A failing Post leaves the row unwritten.
+  void Post();
+
+  // Moves to the first record whose keyField equals value (texts compared exactly, numbers by
+  // value). Returns false and stays where it was when there is none.
+  bool Locate(std::string_view keyField, const Variant& value);
+
+ private:
+  Connection& connection_;
+  std::string tableName_;
+  std::string indexFieldNames_;
+  bool active_ = false;
+  bool inTransaction_ = false;
+  std::vector<ColumnInfo> columns_;
+  std::optional<std::vector<std::optional<Variant>>> pending_;  // per column; unset = default
+};
+
+}  // namespace qzv::db
+
+#endif  // QZV_PLATFORM_DB_QUERY_H_
