@@ -1,0 +1,1 @@
+#include "common/delphi_text.h"

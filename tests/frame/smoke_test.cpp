@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include <qzv/qzv.h>
+TEST(Smoke, ErrorCarriesMessage) { EXPECT_STREQ(qzv::Error("x").what(), "x"); }
