@@ -50,7 +50,7 @@ std::uint32_t StylePool::Intern(const CellStyle& style) {
 
 double TwipsToXlsxColumnWidth(int twips) {
   const double pixels = twips / kTwipsPerPixel;
-  if (pixels <= kPaddingPixels) return pixels / (kDigitPixels + kPaddingPixels);
+  if (pixels < kDigitPixels + kPaddingPixels) return pixels / (kDigitPixels + kPaddingPixels);
   return (pixels - kPaddingPixels) / kDigitPixels;
 }
 
