@@ -1,0 +1,88 @@
+// The report protocol shared by every unit: the work-table statements, the create and refresh
+// patterns, the report result and the option list, and the table of units.
+//
+// What must hold for the host:
+//   - the statements are single lines of Jet SQL with a leading and a trailing blank, in the
+//     exact shapes below, because the project database keeps what they made from one run of the
+//     host to the next;
+//   - create never throws for a failing CREATE TABLE: the failure becomes its result text;
+//   - refresh and report catch nothing; the query and table objects they made are released on
+//     the error path too, and the table object commits the rows appended before the failure;
+//   - every result text is a GBK constant of the library (or a null pointer for a report whose
+//     result is null).
+#include "frame/unit.h"
+
+#include <exception>
+#include <string>
+
+#include "frame/unit_list.h"
+#include "reports/units.h"
+
+namespace qzv::frame {
+namespace {
+
+// Pads with blanks to at least `width` characters; a longer text is kept whole.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string DropTableStatement(std::string_view table) {
+  std::string sql = " DROP TABLE ";
+  sql += table;
+  sql += ' ';
+  return sql;
+}
+
+std::string CreateTableStatement(std::string_view table, const std::vector<ColumnDef>& columns) {
+  std::string sql = " CREATE TABLE ";
+  sql += table;
+  sql += "  (";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) sql += ',';
+    sql += "    ";
+    AppendPadded(sql, columns[i].name, 10);
+    AppendPadded(sql, columns[i].type, 13);
+    sql += "DEFAULT ";
+    sql += columns[i].defaultValue;
+  }
+  sql += ") ";
+  return sql;
+}
+
+std::string DeleteAllStatement(std::string_view table) {
+  std::string sql = " DELETE * FROM ";
+  sql += table;
+  sql += ' ';
+  return sql;
+}
+
+const std::vector<const UnitDef*>& AllUnits() {
+  static const std::vector<const UnitDef*> units = {
+#define QZV_UNIT_ENTRY(Prefix, Function) &reports::Function(),
+      QZV_FOR_EACH_UNIT(QZV_UNIT_ENTRY)
+#undef QZV_UNIT_ENTRY
+  };
+  return units;
+}
+
+const UnitDef* FindUnit(std::string_view name) {
+  struct Named {
+    std::string_view prefix;
+    const UnitDef& (*unit)();
+  };
+  static const Named named[] = {
+#define QZV_UNIT_ENTRY(Prefix, Function) {#Prefix, &reports::Function},
+      QZV_FOR_EACH_UNIT(QZV_UNIT_ENTRY)
+#undef QZV_UNIT_ENTRY
+  };
+  for (const Named& entry : named) {
+    const UnitDef& unit = entry.unit();
+    if (name == entry.prefix || name == unit.name) return &unit;
+  }
+  return nullptr;
+}
+
+}  // namespace qzv::frame
