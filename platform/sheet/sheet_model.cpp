@@ -14,12 +14,16 @@ void HashCombine(std::size_t& seed, std::size_t value) {
 
 std::size_t HashStyle(const CellStyle& s) {
   std::size_t h = std::hash<std::string>{}(s.font.name);
-  for (long v : {long{s.font.charSet}, long{s.font.sizeTwentieths}, long{s.font.bold},
-                 long{s.font.italic}, long{s.font.underline}, long{s.font.strikeout},
-                 long{s.font.color}, long{s.font.outline}, long{s.font.shadow}, long{s.hAlign},
-                 long{s.wordWrap}, long{s.vAlign}, long{s.orientation}, long{s.border.left},
-                 long{s.border.right}, long{s.border.top}, long{s.border.bottom},
-                 long{s.border.diagonalUp}, long{s.multiLine}, long{s.pageLabel}}) {
+  for (long v : {long{s.font.charSet},   long{s.font.sizeTwentieths},
+                 long{s.font.bold},      long{s.font.italic},
+                 long{s.font.underline}, long{s.font.strikeout},
+                 long{s.font.color},     long{s.font.outline},
+                 long{s.font.shadow},    long{s.hAlign},
+                 long{s.wordWrap},       long{s.vAlign},
+                 long{s.orientation},    long{s.border.left},
+                 long{s.border.right},   long{s.border.top},
+                 long{s.border.bottom},  long{s.border.diagonalUp},
+                 long{s.multiLine},      long{s.pageLabel}}) {
     HashCombine(h, std::hash<long>{}(v));
   }
   HashCombine(h, std::hash<std::string>{}(s.numberFormat));
@@ -56,8 +60,8 @@ double TwipsToXlsxColumnWidth(int twips) {
 
 int XlsxColumnWidthToTwips(double width) {
   if (width <= 0) return 0;
-  double pixels = width < 1.0 ? width * (kDigitPixels + kPaddingPixels)
-                              : width * kDigitPixels + kPaddingPixels;
+  double pixels =
+      width < 1.0 ? width * (kDigitPixels + kPaddingPixels) : width * kDigitPixels + kPaddingPixels;
   return static_cast<int>(std::lround(pixels * kTwipsPerPixel));
 }
 

@@ -1,0 +1,218 @@
+// Text measurers: Pango over a private fontconfig configuration, and a fixed one for tests.
+//
+// The Pango measurer sees one font only, WenQuanYi Micro Hei from Debian's fonts-wqy-microhei,
+// loaded into a fontconfig configuration of its own (the machine's fonts and settings are never
+// read), and every family name is mapped onto it: 宋体, SimSun, 黑体, Arial and the rest all
+// measure alike, and the same text measures the same on every machine that has the package.
+// The font map works at 1440 dots per inch, so one device unit is one twip and hinting has no
+// visible effect. A text's width is the sum of the advance widths of its characters (no kerning),
+// each measured once per font and kept; the line height is the font's ascent plus descent.
+#include "platform/sheet/text_measure.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+#include <pango/pangoft2.h>
+#include <qzv/qzv.h>
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qzv::sheet {
+
+namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr const char* kFamily = "WenQuanYi Micro Hei";
+
+// Every requested family becomes the one loaded font; no hinting, so that metrics do not depend
+// on rendering settings.
+constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="pattern">
+    <edit name="family" mode="assign_replace" binding="strong">
+      <string>WenQuanYi Micro Hei</string>
+    </edit>
+  </match>
+  <match target="font">
+    <edit name="hinting" mode="assign"><bool>false</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintnone</const></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+</fontconfig>
+)";
+
+// Decodes UTF-8; a malformed sequence gives U+FFFD for its first byte.
+std::vector<char32_t> CodePoints(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    const int extra = b0 < 0x80             ? 0
+                      : (b0 & 0xE0) == 0xC0 ? 1
+                      : (b0 & 0xF0) == 0xE0 ? 2
+                      : (b0 & 0xF8) == 0xF0 ? 3
+                                            : -1;
+    char32_t cp = extra > 0 ? (b0 & (0x3F >> extra)) : b0;
+    bool ok = extra >= 0 && i + extra < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      ok = (b & 0xC0) == 0x80;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (ok && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) cp = 0xFFFD;
+    if (ok) {
+      out.push_back(cp);
+      i += extra + 1;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string Utf8(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+class FixedMeasurer : public TextMeasurer {
+ public:
+  FixedMeasurer(int charWidthTwips, int lineHeightTwips)
+      : charWidth_(charWidthTwips), lineHeight_(lineHeightTwips) {}
+  int LineHeightTwips(const FontStyle&) override { return lineHeight_; }
+  int TextWidthTwips(const FontStyle&, std::string_view text) override {
+    return static_cast<int>(CodePoints(text).size()) * charWidth_;
+  }
+
+ private:
+  int charWidth_, lineHeight_;
+};
+
+class PangoMeasurer : public TextMeasurer {
+ public:
+  PangoMeasurer() {
+    config_ = FcConfigCreate();
+    if (!config_) throw Error("text measure: fontconfig could not make a configuration");
+    const auto* xml = reinterpret_cast<const FcChar8*>(kFontConfig);
+    if (!FcConfigParseAndLoadFromMemory(config_, xml, FcTrue) ||
+        !FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(kFontFile))) {
+      FcConfigDestroy(config_);
+      throw Error(std::string("text measure: cannot load the font ") + kFontFile +
+                  " (Debian package fonts-wqy-microhei)");
+    }
+    map_ = pango_ft2_font_map_new();
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), config_);
+    pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(map_), 1440, 1440);
+    context_ = pango_font_map_create_context(map_);
+    pango_context_set_round_glyph_positions(context_, FALSE);
+    language_ = pango_language_from_string("zh-cn");
+    pango_context_set_language(context_, language_);
+    layout_ = pango_layout_new(context_);
+  }
+
+  ~PangoMeasurer() override {
+    for (Font& f : fonts_) pango_font_description_free(f.desc);
+    g_object_unref(layout_);
+    g_object_unref(context_);
+    g_object_unref(map_);
+    FcConfigDestroy(config_);
+  }
+
+  PangoMeasurer(const PangoMeasurer&) = delete;
+  PangoMeasurer& operator=(const PangoMeasurer&) = delete;
+
+  int LineHeightTwips(const FontStyle& font) override { return Find(font).lineHeightTwips; }
+
+  int TextWidthTwips(const FontStyle& font, std::string_view text) override {
+    Font& f = Find(font);
+    long long units = 0;
+    for (char32_t cp : CodePoints(text)) {
+      auto it = f.widths.find(cp);
+      if (it == f.widths.end()) it = f.widths.emplace(cp, MeasureChar(f, cp)).first;
+      units += it->second;
+    }
+    return static_cast<int>((units + PANGO_SCALE / 2) / PANGO_SCALE);
+  }
+
+ private:
+  struct Font {
+    std::string name;
+    std::int16_t sizeTwentieths;
+    bool bold, italic;
+    PangoFontDescription* desc;
+    int lineHeightTwips;
+    std::unordered_map<char32_t, int> widths;  // Pango units
+  };
+
+  Font& Find(const FontStyle& style) {
+    for (Font& f : fonts_) {
+      if (f.sizeTwentieths == style.sizeTwentieths && f.bold == style.bold &&
+          f.italic == style.italic && f.name == style.name) {
+        return f;
+      }
+    }
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, style.name.empty() ? kFamily : style.name.c_str());
+    // Twentieths of a point: size x PANGO_SCALE / 20 points.
+    pango_font_description_set_size(desc, style.sizeTwentieths * PANGO_SCALE / 20);
+    pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(desc, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    PangoFontMetrics* metrics = pango_context_get_metrics(context_, desc, language_);
+    const int units =
+        pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
+    pango_font_metrics_unref(metrics);
+    fonts_.push_back({style.name,
+                      style.sizeTwentieths,
+                      style.bold,
+                      style.italic,
+                      desc,
+                      (units + PANGO_SCALE / 2) / PANGO_SCALE,
+                      {}});
+    return fonts_.back();
+  }
+
+  int MeasureChar(const Font& f, char32_t cp) {
+    const std::string text = Utf8(cp);
+    pango_layout_set_font_description(layout_, f.desc);
+    pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_, nullptr, &logical);
+    return logical.width;
+  }
+
+  FcConfig* config_ = nullptr;
+  PangoFontMap* map_ = nullptr;
+  PangoContext* context_ = nullptr;
+  PangoLanguage* language_ = nullptr;
+  PangoLayout* layout_ = nullptr;
+  std::deque<Font> fonts_;  // stable addresses
+};
+
+}  // namespace
+
+std::shared_ptr<TextMeasurer> MakePangoMeasurer() { return std::make_shared<PangoMeasurer>(); }
+
+std::shared_ptr<TextMeasurer> MakeFixedMeasurer(int charWidthTwips, int lineHeightTwips) {
+  return std::make_shared<FixedMeasurer>(charWidthTwips, lineHeightTwips);
+}
+
+}  // namespace qzv::sheet
