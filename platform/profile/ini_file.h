@@ -1,0 +1,31 @@
+// Private-profile (INI) settings files: the library's stand-in for the operating system's
+// profile calls, of which it needs exactly one, deleting a key.
+//
+// The file format as the host writes it: lines end in LF or CR LF; a line whose first non-blank
+// character is '[' and that holds a ']' opens a section named by the text between the '[' and
+// the last ']'; any other line of a section is a key line, whose key is the text before its
+// first '=' (the whole line when it has none), except comment lines starting with ';'. Names
+// are compared with blanks (space, tab) trimmed from both ends and without regard to ASCII case;
+// every other byte (GBK texts included) must match exactly.
+#ifndef QZV_PLATFORM_PROFILE_INI_FILE_H_
+#define QZV_PLATFORM_PROFILE_INI_FILE_H_
+
+#include <string>
+#include <string_view>
+
+namespace qzv::profile {
+
+// Deletes the lines of `key` in every section named `section` of the file at `path`, leaving
+// every other byte of the file as it was (other keys and sections, comments, blank lines, line
+// ends). The new contents go to a temporary file in the same folder, which is flushed to disk
+// and renamed over the file, keeping its permission bits, so a crash leaves either the old or
+// the new file. When `path` is a symbolic link its target is rewritten.
+//
+// A missing file, section or key is no error: nothing at all is done, the file is not even
+// rewritten. Throws Error naming the file when it cannot be read or the new file cannot be
+// written; the file is then left as it was.
+void DeleteProfileKey(const std::string& path, std::string_view section, std::string_view key);
+
+}  // namespace qzv::profile
+
+#endif  // QZV_PLATFORM_PROFILE_INI_FILE_H_
