@@ -1,0 +1,23 @@
+// The host folder: where the host program keeps the files the library looks up by name
+// (FBFXGCLQD.ini, system/BaoBiao.TBL). It is the folder of the host's executable, not the
+// library's own folder.
+#ifndef QZV_COMMON_HOST_FOLDER_H_
+#define QZV_COMMON_HOST_FOLDER_H_
+
+#include <string>
+
+namespace qzv {
+
+// The host folder with a closing '/'. By default the folder of the running executable (where
+// /proc/self/exe points); SetHostFolder replaces it. Throws Error when the executable's path
+// cannot be read.
+std::string HostFolder();
+
+// Makes `folder` the host folder for every later HostFolder() call: for hosts that keep their
+// data outside the executable's folder, and for tests. A missing closing '/' is added. An empty
+// text goes back to the executable's folder.
+void SetHostFolder(std::string folder);
+
+}  // namespace qzv
+
+#endif  // QZV_COMMON_HOST_FOLDER_H_
