@@ -5,7 +5,10 @@
 //
 // A Table is a table object on one table of the connection: Open() reads its rows in the order
 // of IndexFieldNames (a comma list such as "Key0,Key1,Key2,Key3,Key4" or "SortIndex"; empty for
-// the stored order). Append, SetField and Post add a row; Post checks each value against the
+// the stored order); setting IndexFieldNames on an open table reads its rows again in the new
+// order. Rows posted after Open are written to the database but not added to the rows held in
+// memory: RecordCount and the fields stay those read by Open (or by the last re-ordering) until
+// the table is read again. Append, SetField and Post add a row; Post checks each value against the
 // column's declared type the way the host's database does (see Post). Appended rows are grouped
 // in one transaction, committed when the table is closed or destroyed: also when an error ends
 // the refresh, so the rows appended before the failure stay.
@@ -44,9 +47,12 @@ class RecordCursor {
   void Clear();
   const RecordSet& records() const { return records_; }
   int position() const { return position_; }
+  // Makes the record at `index` (from 0) the current one.
+  void MoveTo(int index);
+  // The position of a field, without regard to case; -1 when there is none.
+  int FieldIndex(std::string_view name) const;
 
  private:
-  int FieldIndex(std::string_view name) const;
   RecordSet records_;
   std::string source_;  // the statement or table, for error messages
   int position_ = 0;
@@ -114,6 +120,8 @@ class Table : public RecordCursor {
   bool inTransaction_ = false;
   std::vector<ColumnInfo> columns_;
   std::optional<std::vector<std::optional<Variant>>> pending_;  // per column; unset = default
+  void Read();
+  int posted_ = 0;  // rows posted since Open, to name the failing row in messages
 };
 
 }  // namespace qzv::db

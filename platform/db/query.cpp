@@ -1,0 +1,423 @@
+// Query and table objects: rows read in full into memory, rows appended in one transaction.
+#include "platform/db/query.h"
+
+#include <cmath>
+
+#include "common/delphi_text.h"
+
+namespace qzv::db {
+
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Lowercase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool IsNameChar(char c, bool first) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80 || (!first && c >= '0' && c <= '9');
+}
+
+bool IsPlainName(std::string_view name) {
+  if (name.empty()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (!IsNameChar(name[i], i == 0)) return false;
+  }
+  return true;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+// A table name is written into statements between brackets, which have no escape.
+std::string Bracketed(const std::string& name) {
+  if (name.empty() || name.find_first_of("[]") != std::string::npos) {
+    throw Error("'" + name + "' is no valid table or field name");
+  }
+  return "[" + name + "]";
+}
+
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+// What a column's declared type lets it hold.
+struct ColumnRule {
+  enum Kind { kAny, kFloat, kInteger, kText } kind = kAny;
+  std::size_t maxCharacters = 0;  // kText: 0 for no limit
+};
+
+ColumnRule RuleFor(std::string_view declared) {
+  const std::string type = Lowercase(TrimBlanks(declared));
+  const std::size_t paren = type.find('(');
+  const std::string base = TrimBlanks(type.substr(0, paren));
+  ColumnRule rule;
+  if (base == "varchar" || base == "char" || base == "text" || base == "nvarchar") {
+    rule.kind = ColumnRule::kText;
+    if (paren != std::string::npos)
+      rule.maxCharacters = std::strtoul(type.c_str() + paren + 1, nullptr, 10);
+  } else if (base == "longchar" || base == "memo" || base == "longtext") {
+    rule.kind = ColumnRule::kText;
+  } else if (base == "double" || base == "float" || base == "real" || base == "single" ||
+             base == "currency" || base == "numeric" || base == "decimal") {
+    rule.kind = ColumnRule::kFloat;
+  } else if (base == "integer" || base == "int" || base == "long" || base == "smallint" ||
+             base == "byte") {
+    rule.kind = ColumnRule::kInteger;
+  }
+  return rule;
+}
+
+std::string Shown(const Variant& value) {
+  return value.kind() == Variant::Kind::kText ? "'" + value.AsText() + "'" : value.AsText();
+}
+
+// Rounds half to even, as the host's database does when a number goes into a whole-number
+// column.
+double RoundHalfEven(double value) {
+  double whole = std::floor(value);
+  const double fraction = value - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+  return whole;
+}
+
+bool SameValue(const Variant& field, const Variant& value) {
+  using Kind = Variant::Kind;
+  if (field.IsNull() || value.IsNull()) return field.IsNull() && value.IsNull();
+  const bool fieldText = field.kind() == Kind::kText;
+  const bool valueText = value.kind() == Kind::kText;
+  if (fieldText && valueText) return field.value() == value.value();
+  if (fieldText) return field.AsText() == value.AsText();
+  if (field.kind() == Kind::kInteger && value.kind() == Kind::kInteger) {
+    return field.value() == value.value();
+  }
+  double number = 0;
+  if (valueText && !TryStrToFloat(value.AsText(), number)) return false;
+  if (!valueText) number = value.AsFloat();
+  return field.AsFloat() == number;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// RecordCursor
+// ---------------------------------------------------------------------------------------------
+
+int RecordCursor::RecordCount() const { return static_cast<int>(records_.rows.size()); }
+
+bool RecordCursor::Eof() const { return position_ >= RecordCount(); }
+
+bool RecordCursor::Bof() const { return bof_; }
+
+void RecordCursor::First() {
+  position_ = 0;
+  bof_ = true;
+}
+
+void RecordCursor::Next() {
+  if (position_ < RecordCount()) ++position_;
+  bof_ = false;
+}
+
+void RecordCursor::Prior() {
+  if (position_ > 0) {
+    --position_;
+    bof_ = false;
+  } else {
+    bof_ = true;
+  }
+}
+
+void RecordCursor::Last() {
+  position_ = RecordCount() > 0 ? RecordCount() - 1 : 0;
+  bof_ = RecordCount() == 0;
+}
+
+int RecordCursor::FieldCount() const { return static_cast<int>(records_.fields.size()); }
+
+std::string RecordCursor::FieldName(int index) const {
+  if (index < 0 || index >= FieldCount()) {
+    throw Error("Field index " + std::to_string(index) + " out of range in " + source_);
+  }
+  return records_.fields[static_cast<std::size_t>(index)];
+}
+
+int RecordCursor::FieldIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < records_.fields.size(); ++i) {
+    if (EqualsIgnoringCase(records_.fields[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const Variant& RecordCursor::FieldByName(std::string_view name) const {
+  const int index = FieldIndex(name);
+  if (index < 0) {
+    throw Error("Field '" + std::string(name) + "' not found in " + source_);
+  }
+  if (Eof()) {
+    throw Error("No current record for field '" + std::string(name) + "' in " + source_);
+  }
+  return records_.rows[static_cast<std::size_t>(position_)][static_cast<std::size_t>(index)];
+}
+
+const Variant& RecordCursor::Field(int index) const {
+  if (index < 0 || index >= FieldCount()) {
+    throw Error("Field index " + std::to_string(index) + " out of range in " + source_);
+  }
+  if (Eof()) {
+    throw Error("No current record for field " + std::to_string(index) + " in " + source_);
+  }
+  return records_.rows[static_cast<std::size_t>(position_)][static_cast<std::size_t>(index)];
+}
+
+void RecordCursor::Reset(RecordSet records, std::string source) {
+  records_ = std::move(records);
+  source_ = std::move(source);
+  position_ = 0;
+  bof_ = true;
+}
+
+void RecordCursor::Clear() { Reset(RecordSet{}, source_); }
+
+void RecordCursor::MoveTo(int index) {
+  position_ = index;
+  bof_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Query
+// ---------------------------------------------------------------------------------------------
+
+Query::Query(Connection& connection) : connection_(connection) {}
+
+void Query::SetSQL(std::string sql) { sql_ = std::move(sql); }
+
+void Query::Open(const std::vector<Variant>& params) {
+  Reset(connection_.Select(sql_, params), "query \"" + sql_ + "\"");
+  active_ = true;
+}
+
+void Query::ExecSQL(const std::vector<Variant>& params) { connection_.Execute(sql_, params); }
+
+void Query::Close() {
+  Clear();
+  active_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table
+// ---------------------------------------------------------------------------------------------
+
+Table::Table(Connection& connection) : connection_(connection) {}
+
+Table::~Table() {
+  // The rows appended so far stay, also when an error is leaving the caller; a commit that
+  // fails here cannot be reported.
+  if (inTransaction_) {
+    try {
+      connection_.Commit();
+    } catch (...) {
+    }
+  }
+}
+
+void Table::SetTableName(std::string name) { tableName_ = std::move(name); }
+
+void Table::SetIndexFieldNames(std::string fields) {
+  indexFieldNames_ = std::move(fields);
+  if (active_) Read();
+}
+
+void Table::Open() {
+  columns_ = connection_.TableColumns(tableName_);
+  Read();
+  active_ = true;
+  posted_ = 0;
+}
+
+void Table::Read() {
+  std::string sql = "SELECT * FROM " + Bracketed(tableName_);
+  std::string order;
+  std::size_t begin = 0;
+  while (!TrimBlanks(indexFieldNames_).empty() && begin <= indexFieldNames_.size()) {
+    std::size_t end = indexFieldNames_.find_first_of(",;", begin);
+    if (end == std::string::npos) end = indexFieldNames_.size();
+    const std::string name =
+        TrimBlanks(std::string_view(indexFieldNames_).substr(begin, end - begin));
+    bool known = false;
+    for (const ColumnInfo& column : columns_)
+      known = known || EqualsIgnoringCase(column.name, name);
+    if (!IsPlainName(name) || !known) {
+      throw Error("Index field '" + name + "' of \"" + indexFieldNames_ +
+                  "\" is no field of table '" + tableName_ + "'");
+    }
+    order += (order.empty() ? " ORDER BY " : ", ") + Bracketed(name);
+    begin = end + 1;
+  }
+  Reset(connection_.Select(sql + order), "table '" + tableName_ + "'");
+}
+
+void Table::Close() {
+  try {
+    if (pending_) Post();
+  } catch (...) {
+    if (inTransaction_) {
+      inTransaction_ = false;
+      connection_.Commit();
+    }
+    throw;
+  }
+  pending_.reset();
+  if (inTransaction_) {
+    inTransaction_ = false;
+    connection_.Commit();
+  }
+  Clear();
+  active_ = false;
+}
+
+void Table::Append() {
+  if (!active_) throw Error("Table '" + tableName_ + "' is not open");
+  if (pending_) Post();
+  if (!inTransaction_) {
+    connection_.BeginTransaction();
+    inTransaction_ = true;
+  }
+  pending_.emplace(columns_.size());
+}
+
+void Table::SetField(std::string_view name, const Variant& value) {
+  if (!pending_) {
+    throw Error("Field '" + std::string(name) + "' of table '" + tableName_ +
+                "' set without Append");
+  }
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (EqualsIgnoringCase(columns_[i].name, name)) {
+      (*pending_)[i] = value;
+      return;
+    }
+  }
+  throw Error("Field '" + std::string(name) + "' not found in table '" + tableName_ + "'");
+}
+
+void Table::Post() {
+  if (!pending_) throw Error("Post without Append on table '" + tableName_ + "'");
+  const std::string where =
+      " (table '" + tableName_ + "', appended row " + std::to_string(posted_ + 1) + ")";
+
+  std::string names;
+  std::string marks;
+  std::vector<Variant> values;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const std::optional<Variant>& set = (*pending_)[i];
+    if (!set) continue;
+    const ColumnInfo& column = columns_[i];
+    const ColumnRule rule = RuleFor(column.type);
+    Variant value = *set;
+    const auto invalid = [&](const std::string& why) {
+      return Error("Invalid value for field '" + column.name + "'" + where + ": " + why);
+    };
+    if (!value.IsNull()) {
+      switch (rule.kind) {
+        case ColumnRule::kFloat:
+          if (value.kind() == Variant::Kind::kText) {
+            double number = 0;
+            if (!TryStrToFloat(value.AsText(), number))
+              throw invalid(Shown(value) + " is no number");
+            value = Variant::Float(number);
+          } else if (value.kind() == Variant::Kind::kInteger) {
+            value = Variant::Float(value.AsFloat());
+          }
+          break;
+        case ColumnRule::kInteger: {
+          if (value.kind() == Variant::Kind::kInteger) break;
+          double number = 0;
+          if (value.kind() == Variant::Kind::kText) {
+            if (!TryStrToFloat(value.AsText(), number))
+              throw invalid(Shown(value) + " is no number");
+          } else {
+            number = value.AsFloat();
+          }
+          number = RoundHalfEven(number);
+          if (!(number >= -2147483648.0 && number <= 2147483647.0)) {
+            throw invalid(Shown(value) + " is out of the range of an Integer");
+          }
+          value = Variant::Integer(static_cast<std::int64_t>(number));
+          break;
+        }
+        case ColumnRule::kText: {
+          if (value.kind() != Variant::Kind::kText) value = Variant::Text(value.AsText());
+          const std::size_t length = CharacterCount(value.AsText());
+          if (rule.maxCharacters > 0 && length > rule.maxCharacters) {
+            throw Error("The text for field '" + column.name + "' of table '" + tableName_ +
+                        "' has " + std::to_string(length) + " characters, more than the " +
+                        std::to_string(rule.maxCharacters) + " of " + column.type +
+                        " (appended row " + std::to_string(posted_ + 1) + ")");
+          }
+          break;
+        }
+        case ColumnRule::kAny:
+          break;
+      }
+    }
+    if (!values.empty()) {
+      names += ", ";
+      marks += ", ";
+    }
+    names += Bracketed(column.name);
+    marks += '?';
+    values.push_back(std::move(value));
+  }
+
+  const std::string sql =
+      values.empty()
+          ? "INSERT INTO " + Bracketed(tableName_) + " DEFAULT VALUES"
+          : "INSERT INTO " + Bracketed(tableName_) + " (" + names + ") VALUES (" + marks + ")";
+  try {
+    connection_.Execute(sql, values);
+  } catch (const Error& e) {
+    throw Error(std::string(e.what()) + where);
+  }
+  pending_.reset();
+  ++posted_;
+}
+
+bool Table::Locate(std::string_view keyField, const Variant& value) {
+  const int index = FieldIndex(keyField);
+  if (index < 0) {
+    throw Error("Field '" + std::string(keyField) + "' not found in table '" + tableName_ + "'");
+  }
+  const auto& rows = records().rows;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (SameValue(rows[i][static_cast<std::size_t>(index)], value)) {
+      MoveTo(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace qzv::db

@@ -1,0 +1,270 @@
+// The SQLite connection: statements translated from Jet SQL, prepared once and kept by text.
+#include "platform/db/sqlite_connection.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <unordered_map>
+
+#include "platform/db/jet_sql.h"
+
+namespace qzv::db {
+
+namespace {
+
+// Statements kept prepared; beyond this many distinct texts the cache starts over, so a caller
+// that builds a new text per row cannot make it grow without bound.
+constexpr std::size_t kMaxCachedStatements = 200;
+
+std::string TrimBlanks(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string Lowercase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The "Data Source" value of an ADO connection text: ';'-separated key=value pairs, keys
+// without regard to case, a value optionally in double quotes.
+std::string DataSource(const std::string& connectionText) {
+  std::size_t begin = 0;
+  while (begin <= connectionText.size()) {
+    std::size_t end = connectionText.find(';', begin);
+    if (end == std::string::npos) end = connectionText.size();
+    const std::string_view pair(connectionText.data() + begin, end - begin);
+    const std::size_t eq = pair.find('=');
+    if (eq != std::string_view::npos &&
+        Lowercase(TrimBlanks(pair.substr(0, eq))) == "data source") {
+      std::string value = TrimBlanks(pair.substr(eq + 1));
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value = value.substr(1, value.size() - 2);
+      }
+      return value;
+    }
+    begin = end + 1;
+  }
+  throw Error("The connection text \"" + connectionText + "\" names no Data Source");
+}
+
+// Resets a statement when a use of it ends, also by an error, so that it holds no lock and
+// keeps no bound text.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~StatementUse() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+class SqliteConnection : public Connection {
+ public:
+  SqliteConnection(std::string connectionText, const std::string& path, bool createIfMissing)
+      : connectionText_(std::move(connectionText)) {
+    if (!createIfMissing) {
+      struct stat info {};
+      if (stat(path.c_str(), &info) != 0) {
+        throw Error("The database file \"" + path + "\" does not exist");
+      }
+    }
+    const int flags =
+        SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+      sqlite3_close(db_);
+      throw Error("Cannot open the database \"" + path + "\": " + message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // A double-quoted name that names nothing must be an error, not a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db_, 5000);
+    // The file must really be a database: reading the schema fails on anything else.
+    try {
+      Run("SELECT count(*) FROM sqlite_master", {}, nullptr);
+    } catch (const Error& e) {
+      Release();
+      throw Error("Cannot open the database \"" + path + "\": " + e.what());
+    }
+  }
+
+  ~SqliteConnection() override { Release(); }
+
+  std::string ConnectionString() const override { return connectionText_; }
+
+  void Execute(std::string_view sql, const std::vector<Variant>& params) override {
+    Run(sql, params, nullptr);
+  }
+
+  RecordSet Select(std::string_view sql, const std::vector<Variant>& params) override {
+    RecordSet records;
+    Run(sql, params, &records);
+    return records;
+  }
+
+  std::vector<ColumnInfo> TableColumns(std::string_view table) override {
+    const RecordSet info =
+        Select("SELECT name, type FROM pragma_table_info(?)", {Variant::Text(std::string(table))});
+    if (info.rows.empty()) throw Error("The table '" + std::string(table) + "' does not exist");
+    std::vector<ColumnInfo> columns;
+    columns.reserve(info.rows.size());
+    for (const auto& row : info.rows) columns.push_back({row[0].AsText(), row[1].AsText()});
+    return columns;
+  }
+
+  void BeginTransaction() override {
+    if (!sqlite3_get_autocommit(db_)) {
+      throw Error("A transaction is already open on \"" + connectionText_ + "\"");
+    }
+    Execute("BEGIN", {});
+  }
+
+  void Commit() override {
+    if (sqlite3_get_autocommit(db_)) {
+      throw Error("No transaction is open on \"" + connectionText_ + "\"");
+    }
+    Execute("COMMIT", {});
+  }
+
+ private:
+  void Release() {
+    for (auto& [text, stmt] : cache_) sqlite3_finalize(stmt);
+    cache_.clear();
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  [[noreturn]] void Fail(std::string_view sql) const {
+    throw Error(std::string(sqlite3_errmsg(db_)) + " in statement \"" + std::string(sql) + "\"");
+  }
+
+  sqlite3_stmt* Prepare(std::string_view sql) {
+    const std::string key(sql);
+    if (auto found = cache_.find(key); found != cache_.end()) return found->second;
+
+    const std::string translated = TranslateJetSql(sql);
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db_, translated.c_str(), static_cast<int>(translated.size()),
+                           SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK) {
+      Fail(sql);
+    }
+    if (stmt == nullptr) throw Error("The statement \"" + key + "\" is empty");
+    for (; tail != nullptr && *tail != '\0'; ++tail) {
+      if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') {
+        sqlite3_finalize(stmt);
+        throw Error("More than one statement in \"" + key + "\"");
+      }
+    }
+    if (cache_.size() >= kMaxCachedStatements) {
+      for (auto& [text, cached] : cache_) sqlite3_finalize(cached);
+      cache_.clear();
+    }
+    cache_.emplace(key, stmt);
+    return stmt;
+  }
+
+  void Bind(sqlite3_stmt* stmt, std::string_view sql, const std::vector<Variant>& params) {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size())) {
+      throw Error("The statement \"" + std::string(sql) + "\" takes " + std::to_string(expected) +
+                  " parameters, " + std::to_string(params.size()) + " given");
+    }
+    for (int i = 0; i < expected; ++i) {
+      const Variant& v = params[static_cast<std::size_t>(i)];
+      int rc = SQLITE_OK;
+      switch (v.kind()) {
+        case Variant::Kind::kNull:
+          rc = sqlite3_bind_null(stmt, i + 1);
+          break;
+        case Variant::Kind::kInteger:
+          rc = sqlite3_bind_int64(stmt, i + 1, std::get<std::int64_t>(v.value()));
+          break;
+        case Variant::Kind::kFloat:
+          rc = sqlite3_bind_double(stmt, i + 1, std::get<double>(v.value()));
+          break;
+        case Variant::Kind::kText: {
+          const std::string& text = std::get<std::string>(v.value());
+          rc = sqlite3_bind_text64(stmt, i + 1, text.data(), text.size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+          break;
+        }
+      }
+      if (rc != SQLITE_OK) Fail(sql);
+    }
+  }
+
+  static Variant ColumnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+      case SQLITE_INTEGER:
+        return Variant::Integer(sqlite3_column_int64(stmt, column));
+      case SQLITE_FLOAT:
+        return Variant::Float(sqlite3_column_double(stmt, column));
+      case SQLITE_NULL:
+        return Variant();
+      default: {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        return Variant::Text(text ? std::string(text, static_cast<std::size_t>(size)) : "");
+      }
+    }
+  }
+
+  // Runs a statement; with `records`, collects its rows.
+  void Run(std::string_view sql, const std::vector<Variant>& params, RecordSet* records) {
+    sqlite3_stmt* stmt = Prepare(sql);
+    StatementUse use(stmt);
+    Bind(stmt, sql, params);
+    const int columns = sqlite3_column_count(stmt);
+    if (records != nullptr) {
+      records->fields.clear();
+      records->rows.clear();
+      for (int c = 0; c < columns; ++c) {
+        const char* name = sqlite3_column_name(stmt, c);
+        records->fields.emplace_back(name ? name : "");
+      }
+    }
+    while (true) {
+      const int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) Fail(sql);
+      if (records == nullptr) continue;
+      std::vector<Variant> row;
+      row.reserve(static_cast<std::size_t>(columns));
+      for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt, c));
+      records->rows.push_back(std::move(row));
+    }
+  }
+
+  std::string connectionText_;
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;  // by the statement's Jet text
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> OpenConnection(const std::string& connectionText,
+                                           bool createIfMissing) {
+  const std::string path = DataSource(connectionText);
+  if (path.empty()) throw Error("The connection text \"" + connectionText + "\" names no file");
+  return std::make_unique<SqliteConnection>(connectionText, path, createIfMissing);
+}
+
+std::string ConnectionTextForFile(const std::string& path) {
+  return "Provider=SQLite;Data Source=" + path;
+}
+
+}  // namespace qzv::db
