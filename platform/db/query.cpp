@@ -64,32 +64,7 @@ std::size_t CharacterCount(std::string_view utf8) {
   return count;
 }
 
-// What a column's declared type lets it hold.
-struct ColumnRule {
-  enum Kind { kAny, kFloat, kInteger, kText } kind = kAny;
-  std::size_t maxCharacters = 0;  // kText: 0 for no limit
-};
-
-ColumnRule RuleFor(std::string_view declared) {
-  const std::string type = Lowercase(TrimBlanks(declared));
-  const std::size_t paren = type.find('(');
-  const std::string base = TrimBlanks(type.substr(0, paren));
-  ColumnRule rule;
-  if (base == "varchar" || base == "char" || base == "text" || base == "nvarchar") {
-    rule.kind = ColumnRule::kText;
-    if (paren != std::string::npos)
-      rule.maxCharacters = std::strtoul(type.c_str() + paren + 1, nullptr, 10);
-  } else if (base == "longchar" || base == "memo" || base == "longtext") {
-    rule.kind = ColumnRule::kText;
-  } else if (base == "double" || base == "float" || base == "real" || base == "single" ||
-             base == "currency" || base == "numeric" || base == "decimal") {
-    rule.kind = ColumnRule::kFloat;
-  } else if (base == "integer" || base == "int" || base == "long" || base == "smallint" ||
-             base == "byte") {
-    rule.kind = ColumnRule::kInteger;
-  }
-  return rule;
-}
+using Kind = Variant::Kind;
 
 std::string Shown(const Variant& value) {
   return value.kind() == Variant::Kind::kText ? "'" + value.AsText() + "'" : value.AsText();
@@ -251,8 +226,34 @@ void Table::SetIndexFieldNames(std::string fields) {
   if (active_) Read();
 }
 
+Table::ColumnRule Table::RuleFor(std::string_view declared) {
+  const std::string type = Lowercase(TrimBlanks(declared));
+  const std::size_t paren = type.find('(');
+  const std::string base = TrimBlanks(std::string_view(type).substr(0, paren));
+  ColumnRule rule;
+  if (base == "varchar" || base == "char" || base == "text" || base == "nvarchar") {
+    rule.kind = ColumnRule::Kind::kText;
+    if (paren != std::string::npos) {
+      rule.maxCharacters = std::strtoul(type.c_str() + paren + 1, nullptr, 10);
+    }
+  } else if (base == "longchar" || base == "memo" || base == "longtext") {
+    rule.kind = ColumnRule::Kind::kText;
+  } else if (base == "double" || base == "float" || base == "real" || base == "single" ||
+             base == "currency" || base == "numeric" || base == "decimal") {
+    rule.kind = ColumnRule::Kind::kFloat;
+  } else if (base == "integer" || base == "int" || base == "long" || base == "smallint" ||
+             base == "byte") {
+    rule.kind = ColumnRule::Kind::kInteger;
+  }
+  return rule;
+}
+
 void Table::Open() {
   columns_ = connection_.TableColumns(tableName_);
+  rules_.clear();
+  for (const ColumnInfo& column : columns_) rules_.push_back(RuleFor(column.type));
+  insertColumns_.clear();
+  insertSql_.clear();
   Read();
   active_ = true;
   posted_ = 0;
@@ -323,83 +324,90 @@ void Table::SetField(std::string_view name, const Variant& value) {
   throw Error("Field '" + std::string(name) + "' not found in table '" + tableName_ + "'");
 }
 
+Variant Table::Checked(std::size_t column, const Variant& value) const {
+  const ColumnInfo& info = columns_[column];
+  const auto invalid = [&](const std::string& why) {
+    return Error("Invalid value for field '" + info.name + "'" + Where() + ": " + why);
+  };
+  if (value.IsNull()) return value;
+  switch (rules_[column].kind) {
+    case ColumnRule::Kind::kFloat:
+      if (value.kind() == Kind::kText) {
+        double number = 0;
+        if (!TryStrToFloat(value.AsText(), number)) throw invalid(Shown(value) + " is no number");
+        return Variant::Float(number);
+      }
+      if (value.kind() == Kind::kInteger) return Variant::Float(value.AsFloat());
+      return value;
+    case ColumnRule::Kind::kInteger: {
+      if (value.kind() == Kind::kInteger) return value;
+      double number = 0;
+      if (value.kind() == Kind::kText) {
+        if (!TryStrToFloat(value.AsText(), number)) throw invalid(Shown(value) + " is no number");
+      } else {
+        number = value.AsFloat();
+      }
+      number = RoundHalfEven(number);
+      if (!(number >= -2147483648.0 && number <= 2147483647.0)) {
+        throw invalid(Shown(value) + " is out of the range of an Integer");
+      }
+      return Variant::Integer(static_cast<std::int64_t>(number));
+    }
+    case ColumnRule::Kind::kText: {
+      Variant text = value.kind() == Kind::kText ? value : Variant::Text(value.AsText());
+      const std::size_t limit = rules_[column].maxCharacters;
+      if (limit > 0) {
+        const std::size_t length = CharacterCount(std::get<std::string>(text.value()));
+        if (length > limit) {
+          throw Error("The text for field '" + info.name + "' of table '" + tableName_ + "' has " +
+                      std::to_string(length) + " characters, more than the " +
+                      std::to_string(limit) + " of " + info.type + " (appended row " +
+                      std::to_string(posted_ + 1) + ")");
+        }
+      }
+      return text;
+    }
+    case ColumnRule::Kind::kAny:
+      break;
+  }
+  return value;
+}
+
+std::string Table::Where() const {
+  return " (table '" + tableName_ + "', appended row " + std::to_string(posted_ + 1) + ")";
+}
+
 void Table::Post() {
   if (!pending_) throw Error("Post without Append on table '" + tableName_ + "'");
-  const std::string where =
-      " (table '" + tableName_ + "', appended row " + std::to_string(posted_ + 1) + ")";
 
-  std::string names;
-  std::string marks;
   std::vector<Variant> values;
+  values.reserve(columns_.size());
+  std::vector<bool> set(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const std::optional<Variant>& set = (*pending_)[i];
-    if (!set) continue;
-    const ColumnInfo& column = columns_[i];
-    const ColumnRule rule = RuleFor(column.type);
-    Variant value = *set;
-    const auto invalid = [&](const std::string& why) {
-      return Error("Invalid value for field '" + column.name + "'" + where + ": " + why);
-    };
-    if (!value.IsNull()) {
-      switch (rule.kind) {
-        case ColumnRule::kFloat:
-          if (value.kind() == Variant::Kind::kText) {
-            double number = 0;
-            if (!TryStrToFloat(value.AsText(), number))
-              throw invalid(Shown(value) + " is no number");
-            value = Variant::Float(number);
-          } else if (value.kind() == Variant::Kind::kInteger) {
-            value = Variant::Float(value.AsFloat());
-          }
-          break;
-        case ColumnRule::kInteger: {
-          if (value.kind() == Variant::Kind::kInteger) break;
-          double number = 0;
-          if (value.kind() == Variant::Kind::kText) {
-            if (!TryStrToFloat(value.AsText(), number))
-              throw invalid(Shown(value) + " is no number");
-          } else {
-            number = value.AsFloat();
-          }
-          number = RoundHalfEven(number);
-          if (!(number >= -2147483648.0 && number <= 2147483647.0)) {
-            throw invalid(Shown(value) + " is out of the range of an Integer");
-          }
-          value = Variant::Integer(static_cast<std::int64_t>(number));
-          break;
-        }
-        case ColumnRule::kText: {
-          if (value.kind() != Variant::Kind::kText) value = Variant::Text(value.AsText());
-          const std::size_t length = CharacterCount(value.AsText());
-          if (rule.maxCharacters > 0 && length > rule.maxCharacters) {
-            throw Error("The text for field '" + column.name + "' of table '" + tableName_ +
-                        "' has " + std::to_string(length) + " characters, more than the " +
-                        std::to_string(rule.maxCharacters) + " of " + column.type +
-                        " (appended row " + std::to_string(posted_ + 1) + ")");
-          }
-          break;
-        }
-        case ColumnRule::kAny:
-          break;
-      }
-    }
-    if (!values.empty()) {
-      names += ", ";
-      marks += ", ";
-    }
-    names += Bracketed(column.name);
-    marks += '?';
-    values.push_back(std::move(value));
+    const std::optional<Variant>& value = (*pending_)[i];
+    if (!value) continue;
+    set[i] = true;
+    values.push_back(Checked(i, *value));
   }
 
-  const std::string sql =
-      values.empty()
-          ? "INSERT INTO " + Bracketed(tableName_) + " DEFAULT VALUES"
-          : "INSERT INTO " + Bracketed(tableName_) + " (" + names + ") VALUES (" + marks + ")";
+  // Rows of one refresh set the same fields: their INSERT text is built once.
+  if (set != insertColumns_ || insertSql_.empty()) {
+    std::string names;
+    std::string marks;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (!set[i]) continue;
+      names += (names.empty() ? "" : ", ") + Bracketed(columns_[i].name);
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    insertSql_ = names.empty() ? "INSERT INTO " + Bracketed(tableName_) + " DEFAULT VALUES"
+                               : "INSERT INTO " + Bracketed(tableName_) + " (" + names +
+                                     ") VALUES (" + marks + ")";
+    insertColumns_ = std::move(set);
+  }
   try {
-    connection_.Execute(sql, values);
+    connection_.Execute(insertSql_, values);
   } catch (const Error& e) {
-    throw Error(std::string(e.what()) + where);
+    throw Error(std::string(e.what()) + Where());
   }
   pending_.reset();
   ++posted_;

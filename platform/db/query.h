@@ -120,8 +120,21 @@ class Table : public RecordCursor {
   bool inTransaction_ = false;
   std::vector<ColumnInfo> columns_;
   std::optional<std::vector<std::optional<Variant>>> pending_;  // per column; unset = default
+  // What a column's declared type lets it hold, worked out once at Open.
+  struct ColumnRule {
+    enum class Kind { kAny, kFloat, kInteger, kText } kind = Kind::kAny;
+    std::size_t maxCharacters = 0;  // kText: 0 for no limit
+  };
+
+  static ColumnRule RuleFor(std::string_view declared);
   void Read();
-  int posted_ = 0;  // rows posted since Open, to name the failing row in messages
+  // The value as the column stores it; throws Error when the column cannot take it.
+  Variant Checked(std::size_t column, const Variant& value) const;
+  std::string Where() const;         // the table and row, for messages
+  std::vector<ColumnRule> rules_;    // per column
+  std::vector<bool> insertColumns_;  // the columns that insertSql_ names
+  std::string insertSql_;            // the last INSERT statement, kept for the next row
+  int posted_ = 0;                   // rows posted since Open, to name the failing row in messages
 };
 
 }  // namespace qzv::db

@@ -198,7 +198,7 @@ class SqliteConnection : public Connection {
           break;
         case Variant::Kind::kText: {
           const std::string& text = std::get<std::string>(v.value());
-          rc = sqlite3_bind_text64(stmt, i + 1, text.data(), text.size(), SQLITE_TRANSIENT,
+          rc = sqlite3_bind_text64(stmt, i + 1, text.data(), text.size(), SQLITE_STATIC,
                                    SQLITE_UTF8);
           break;
         }
@@ -223,25 +223,33 @@ class SqliteConnection : public Connection {
     }
   }
 
-  // Runs a statement; with `records`, collects its rows.
+  // Runs a statement; with `records`, collects its rows. The field names are taken after the
+  // first step: a kept statement whose tables changed is prepared again by that step, and may
+  // then have other columns.
   void Run(std::string_view sql, const std::vector<Variant>& params, RecordSet* records) {
     sqlite3_stmt* stmt = Prepare(sql);
     StatementUse use(stmt);
     Bind(stmt, sql, params);
-    const int columns = sqlite3_column_count(stmt);
-    if (records != nullptr) {
-      records->fields.clear();
-      records->rows.clear();
-      for (int c = 0; c < columns; ++c) {
-        const char* name = sqlite3_column_name(stmt, c);
-        records->fields.emplace_back(name ? name : "");
-      }
-    }
+    bool first = true;
+    int columns = 0;
     while (true) {
       const int rc = sqlite3_step(stmt);
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(sql);
+      if (records == nullptr) {
+        if (rc == SQLITE_DONE) break;
+        continue;
+      }
+      if (first) {
+        first = false;
+        columns = sqlite3_column_count(stmt);
+        records->fields.clear();
+        records->rows.clear();
+        for (int c = 0; c < columns; ++c) {
+          const char* name = sqlite3_column_name(stmt, c);
+          records->fields.emplace_back(name ? name : "");
+        }
+      }
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) Fail(sql);
-      if (records == nullptr) continue;
       std::vector<Variant> row;
       row.reserve(static_cast<std::size_t>(columns));
       for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt, c));
