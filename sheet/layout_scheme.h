@@ -380,7 +380,8 @@ class PagedLayout {
     int row, firstColumn, lastColumn;
   };
 
-  void Prepare();
+  void Validate() const;
+  bool Prepare();
   void PlaceRecord();
   void CloseAtLastRecord(const Record& record);
   void BreakPage(const Record& record);
@@ -393,8 +394,9 @@ class PagedLayout {
   Printer& printer_;
   const ParameterSheet& params_;
 
-  std::unique_ptr<db::Query> query_;
-  std::unique_ptr<db::Table> table_;
+  std::unique_ptr<db::Query> query_;      // ReadProjectInfo's
+  std::unique_ptr<db::Table> table_;      // the data source: a work table
+  std::unique_ptr<db::Query> dataQuery_;  // or a query
   Record* records_ = nullptr;
   std::unique_ptr<FormatObject> formatObject_;
   std::vector<TCellFormat> columnFormats_;

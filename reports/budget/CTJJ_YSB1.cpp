@@ -1,10 +1,84 @@
 // CTJJ_YSB1: the norm-line budget table: every norm line of the bill with its running number, norm
 // code, name, unit, quantity, composite unit price and amount, page by page with a page subtotal
 // row at the foot of every page and the grand total at the end.
+#include <string>
+
 #include "frame/unit.h"
 #include "reports/units.h"
+#include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
+namespace {
+
+// One work row per norm line of the bill, numbered from 1 in key order. The numbers are copied
+// as stored, so a NULL price or amount stays NULL in the work table.
+void RefreshRows(Connection&, db::Query& query, db::Table& table) {
+  query.SetSQL(
+      "Select ID,Key1,LBBZ,Code,XMMC,DW,GCL,ZHDJ,HJ_ZHDJ from QD where ((lbbz=4) and (key0=1)) "
+      "order by key0,key1,key2,key3,key4");
+  query.Open();
+  const int count = query.RecordCount();
+  for (int k = 1; k <= count; ++k) {
+    table.Append();
+    table.SetField("XH", Variant::Text(std::to_string(k)));
+    table.SetField("DEBM", Variant::Text(query.FieldByName("Code").AsText()));
+    table.SetField("FBFXGCMC", Variant::Text(query.FieldByName("xmmc").AsText()));
+    table.SetField("DW", Variant::Text(query.FieldByName("DW").AsText()));
+    table.SetField("SL", query.FieldByName("gcl"));
+    table.SetField("ZHJJ", query.FieldByName("ZHDJ"));
+    table.SetField("ZHHJ", query.FieldByName("HJ_ZHDJ"));
+    table.SetField("BZ", query.FieldByName("LBBZ"));
+    table.SetField("SortIndex", Variant::Integer(k));
+    table.Post();
+    query.Next();
+  }
+}
+
+// Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8.
+const layout::ParameterSheet& Layout() {
+  using namespace layout;
+  static const ParameterSheet sheet = [] {
+    ParameterSheet p;
+    p.source = DataSource::WorkTable("P_CTJJ_YSB1");
+    p.columnCount = 7;
+    p.columns = {
+        ColumnSpec::Text("XH"),    ColumnSpec::Text("DEBM"), ColumnSpec::TrimmedText("FBFXGCMC"),
+        ColumnSpec::Text("DW"),    ColumnSpec::Number("SL"), ColumnSpec::Number("ZHJJ"),
+        ColumnSpec::Number("ZHHJ")};
+    p.headingRows = 5;
+    p.placement = Placement::kFormatRowFirst;
+    p.stretch.column = 3;
+    p.stretch.minimumTwips = 1000;
+    p.projectName = ProjectNameRule::kWhenNotEmpty;
+    p.presetRows = {7, 8};
+    p.hideWhenEmpty = true;
+    p.fit.afterColumns = {3};
+    p.fit.lastColumn = 7;
+    p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
+                 kInnerOutlineBorder, kInnerOutlineBorder, kLastColumnBorder};
+    p.closingReserve = kDataRowHeight;
+    p.pageEnd.kind = PageEndKind::kSubtotal;
+    p.pageEnd.border = true;
+    // Columns 1 to 5 each over both column-heading rows, then 6 and 7 in the first.
+    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
+    p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3},
+                              {3, 4, 4, 4}, {3, 5, 4, 5}, {3, 6, 3, 7}};
+    p.pageNumbers.firstColumn = 6;
+    p.pageNumbers.lastColumn = 7;
+    p.pageSums = PageSums{"ZHHJ", 7};
+    p.filler.kind = FillerKind::kInsertBelowLast;
+    p.filler.reserve = 300;
+    p.strikeLines = true;
+    return p;
+  }();
+  return sheet;
+}
+
+void Report(Connection& connection, Sheet& sheet, Printer& printer) {
+  layout::Run(connection, sheet, printer, Layout());
+}
+
+}  // namespace
 
 const frame::UnitDef& CTJJ_YSB1_Unit() {
   static const frame::UnitDef unit{
@@ -24,8 +98,8 @@ const frame::UnitDef& CTJJ_YSB1_Unit() {
               {"BZ", "VarChar(10)", "0"},
           },
       .secondDelete = true,
-      .refreshRows = nullptr,
-      .report = nullptr,
+      .refreshRows = RefreshRows,
+      .report = Report,
       .result = frame::ReportResult::kNull,
       .optionList = "",
   };
