@@ -24,7 +24,9 @@
 
 namespace qzv::db {
 
-// Cursor over a RecordSet held in memory, shared by Query and Table.
+// Cursor over a RecordSet held in memory, shared by Query and Table. Eof is true when there is
+// no record or Next has moved past the last one; Bof is true after First, and after Prior on the
+// first record. Last moves to the last record (Eof stays false there).
 class RecordCursor {
  public:
   int RecordCount() const;
