@@ -107,34 +107,45 @@ class FixedMeasurer : public TextMeasurer {
   int charWidth_, lineHeight_;
 };
 
-class PangoMeasurer : public TextMeasurer {
- public:
-  PangoMeasurer() {
-    config_ = FcConfigCreate();
-    if (!config_) throw Error("text measure: fontconfig could not make a configuration");
+// The font machinery is made once and lives as long as the process: Pango keeps fontconfig
+// patterns in caches that a destroyed font map does not give back, so tearing it down would free
+// nothing reliably. Measurers share it (the library is used from one thread at a time).
+struct PangoFonts {
+  FcConfig* config;
+  PangoContext* context;
+  PangoLanguage* language;
+  PangoLayout* layout;
+};
+
+PangoFonts& SharedPangoFonts() {
+  static PangoFonts* fonts = [] {
+    FcConfig* config = FcConfigCreate();
+    if (!config) throw Error("text measure: fontconfig could not make a configuration");
     const auto* xml = reinterpret_cast<const FcChar8*>(kFontConfig);
-    if (!FcConfigParseAndLoadFromMemory(config_, xml, FcTrue) ||
-        !FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(kFontFile))) {
-      FcConfigDestroy(config_);
+    if (!FcConfigParseAndLoadFromMemory(config, xml, FcTrue) ||
+        !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kFontFile))) {
+      FcConfigDestroy(config);
       throw Error(std::string("text measure: cannot load the font ") + kFontFile +
                   " (Debian package fonts-wqy-microhei)");
     }
-    map_ = pango_ft2_font_map_new();
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), config_);
-    pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(map_), 1440, 1440);
-    context_ = pango_font_map_create_context(map_);
-    pango_context_set_round_glyph_positions(context_, FALSE);
-    language_ = pango_language_from_string("zh-cn");
-    pango_context_set_language(context_, language_);
-    layout_ = pango_layout_new(context_);
-  }
+    PangoFontMap* map = pango_ft2_font_map_new();
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(map), 1440, 1440);
+    PangoContext* context = pango_font_map_create_context(map);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    PangoLanguage* language = pango_language_from_string("zh-cn");
+    pango_context_set_language(context, language);
+    return new PangoFonts{config, context, language, pango_layout_new(context)};
+  }();
+  return *fonts;
+}
+
+class PangoMeasurer : public TextMeasurer {
+ public:
+  PangoMeasurer() : fonts_(SharedPangoFonts()) {}
 
   ~PangoMeasurer() override {
-    for (Font& f : fonts_) pango_font_description_free(f.desc);
-    g_object_unref(layout_);
-    g_object_unref(context_);
-    g_object_unref(map_);
-    FcConfigDestroy(config_);
+    for (Font& f : cache_) pango_font_description_free(f.desc);
   }
 
   PangoMeasurer(const PangoMeasurer&) = delete;
@@ -164,7 +175,7 @@ class PangoMeasurer : public TextMeasurer {
   };
 
   Font& Find(const FontStyle& style) {
-    for (Font& f : fonts_) {
+    for (Font& f : cache_) {
       if (f.sizeTwentieths == style.sizeTwentieths && f.bold == style.bold &&
           f.italic == style.italic && f.name == style.name) {
         return f;
@@ -176,35 +187,31 @@ class PangoMeasurer : public TextMeasurer {
     pango_font_description_set_size(desc, style.sizeTwentieths * PANGO_SCALE / 20);
     pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(desc, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    PangoFontMetrics* metrics = pango_context_get_metrics(context_, desc, language_);
+    PangoFontMetrics* metrics = pango_context_get_metrics(fonts_.context, desc, fonts_.language);
     const int units =
         pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
     pango_font_metrics_unref(metrics);
-    fonts_.push_back({style.name,
+    cache_.push_back({style.name,
                       style.sizeTwentieths,
                       style.bold,
                       style.italic,
                       desc,
                       (units + PANGO_SCALE / 2) / PANGO_SCALE,
                       {}});
-    return fonts_.back();
+    return cache_.back();
   }
 
   int MeasureChar(const Font& f, char32_t cp) {
     const std::string text = Utf8(cp);
-    pango_layout_set_font_description(layout_, f.desc);
-    pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+    pango_layout_set_font_description(fonts_.layout, f.desc);
+    pango_layout_set_text(fonts_.layout, text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
-    pango_layout_get_extents(layout_, nullptr, &logical);
+    pango_layout_get_extents(fonts_.layout, nullptr, &logical);
     return logical.width;
   }
 
-  FcConfig* config_ = nullptr;
-  PangoFontMap* map_ = nullptr;
-  PangoContext* context_ = nullptr;
-  PangoLanguage* language_ = nullptr;
-  PangoLayout* layout_ = nullptr;
-  std::deque<Font> fonts_;  // stable addresses
+  PangoFonts& fonts_;
+  std::deque<Font> cache_;  // stable addresses
 };
 
 }  // namespace
@@ -216,3 +223,18 @@ std::shared_ptr<TextMeasurer> MakeFixedMeasurer(int charWidthTwips, int lineHeig
 }
 
 }  // namespace qzv::sheet
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QZV_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QZV_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(QZV_LEAK_CHECKED)
+// Under the leak checker: fontconfig and Pango lose track of some of the patterns and charsets
+// of the one font map made above (made once per process, in Pango's own worker thread too).
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\n";
+}
+#endif
