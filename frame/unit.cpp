@@ -15,6 +15,7 @@
 #include <exception>
 #include <string>
 
+#include "common/gbk.h"
 #include "frame/unit_list.h"
 #include "reports/units.h"
 
@@ -26,6 +27,8 @@ void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
   out += text;
   if (text.size() < width) out.append(width - text.size(), ' ');
 }
+
+constexpr std::string_view kCreateFailure = "无法创建报表数据表：";
 
 }  // namespace
 
@@ -58,6 +61,63 @@ std::string DeleteAllStatement(std::string_view table) {
   sql += ' ';
   return sql;
 }
+
+const char* RunCreate(const UnitDef& unit, Connection& connection) {
+  if (unit.workTable.empty()) return GbkConstant("");
+  db::Query query(connection);
+  query.SetSQL(DropTableStatement(unit.workTable));
+  try {
+    query.ExecSQL();
+  } catch (const std::exception&) {
+    // A missing table is the usual reason; whatever it was, the CREATE below decides.
+  }
+  query.SetSQL(CreateTableStatement(unit.workTable, unit.columns));
+  try {
+    query.ExecSQL();
+  } catch (const std::exception&) {
+    std::string message(kCreateFailure);
+    message += unit.workTable;
+    return GbkConstant(message);
+  }
+  return GbkConstant("");
+}
+
+const char* RunRefresh(const UnitDef& unit, Connection& connection) {
+  if (unit.workTable.empty()) return GbkConstant("");
+  // Checked before anything is deleted: a unit whose rows are not built must not empty the
+  // table that an earlier refresh filled.
+  if (unit.refreshRows == nullptr) {
+    throw Error(std::string(unit.name) + ": refresh is not implemented yet");
+  }
+  db::Query query(connection);
+  query.SetSQL(DeleteAllStatement(unit.workTable));
+  query.ExecSQL();
+
+  db::Table table(connection);
+  table.SetTableName(std::string(unit.workTable));
+  table.Open();
+  if (unit.secondDelete) {
+    query.SetSQL("Delete From " + table.TableName());
+    query.ExecSQL();
+  }
+  query.Close();
+
+  table.SetIndexFieldNames("SortIndex");
+  unit.refreshRows(connection, query, table);
+  table.Close();
+  table.SetIndexFieldNames("");
+  return GbkConstant("");
+}
+
+const char* RunReport(const UnitDef& unit, Connection& connection, Sheet& sheet, Printer& printer) {
+  if (unit.report == nullptr) {
+    throw Error(std::string(unit.name) + ": report is not implemented yet");
+  }
+  unit.report(connection, sheet, printer);
+  return unit.result == ReportResult::kNull ? nullptr : GbkConstant("");
+}
+
+const char* OptionList(const UnitDef& unit) { return GbkConstant(unit.optionList); }
 
 const std::vector<const UnitDef*>& AllUnits() {
   static const std::vector<const UnitDef*> units = {
