@@ -19,8 +19,16 @@ struct SampleOptions {
 void CreateProjectSchema(Connection& connection);
 // Creates the schema and fills it with the sample project; the same options give the same rows.
 void WriteSampleProject(Connection& connection, const SampleOptions& options = {});
-// Writes the sample project into a new database file (an existing file is replaced).
+// Writes the sample project into a new database file (an existing file is replaced), and the
+// report database beside it (ReportDatabasePathBeside).
 void WriteSampleProjectFile(const std::string& path, const SampleOptions& options = {});
+
+// The report database of the host's installation: table qd_fb_2 (key, BM, MC) naming the code
+// divisions of the bill-of-quantities standard, on an empty database or into a new file.
+void WriteReportDatabase(Connection& connection);
+void WriteReportDatabaseFile(const std::string& path);
+// "system/BaoBiao.TBL" in the folder of the project file.
+std::string ReportDatabasePathBeside(const std::string& projectPath);
 
 }  // namespace qzv::sample
 
