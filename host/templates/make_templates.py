@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Writes the report templates host/templates/UNIT.xlsx.
+
+A template is what the host loads into the sheet before it calls a report's layout: title
+rows 1 to 3 (the project-name cell (3, 1) and the page-number cells at the right end of row 3),
+the column-heading rows, the data-format row that carries every column's data format, and
+the report's closing rows (page subtotal row, total row). The layout reads the column widths,
+row heights and formats from these rows, so they are the report's look.
+
+Each report unit has one function below, registered in TEMPLATES, that fills a worksheet.
+Run:  python3 host/templates/make_templates.py [UNIT ...] [--out DIR]
+Without units it writes every template. The output is byte-for-byte reproducible (fixed
+timestamps), so a regenerated template only differs where its function changed.
+"""
+
+import argparse
+import datetime
+import io
+import os
+import sys
+import zipfile
+
+from openpyxl import Workbook
+from openpyxl.styles import Alignment, Border, Font, Side
+from openpyxl.utils import get_column_letter
+
+FONT_NAME = "宋体"
+CHARSET_GB2312 = 134
+FIXED_TIME = datetime.datetime(2024, 1, 1, 0, 0, 0)
+
+THIN = Side(style="thin")
+THICK = Side(style="medium")  # the sheet's "thick" edge (border code 2)
+NONE = Side(style=None)
+
+
+def font(size=10, bold=False):
+    return Font(name=FONT_NAME, charset=CHARSET_GB2312, size=size, bold=bold)
+
+
+def align(horizontal="center", vertical="center", wrap=False):
+    return Alignment(horizontal=horizontal, vertical=vertical, wrap_text=wrap)
+
+
+def box(left=THIN, right=THIN, top=THIN, bottom=THIN):
+    return Border(left=left, right=right, top=top, bottom=bottom)
+
+
+def set_cell(ws, row, col, value=None, *, font_=None, alignment=None, border=None,
+             number_format=None):
+    cell = ws.cell(row=row, column=col)
+    if value is not None:
+        cell.value = value
+    cell.font = font_ or font()
+    cell.alignment = alignment or align()
+    if border is not None:
+        cell.border = border
+    if number_format is not None:
+        cell.number_format = number_format
+    return cell
+
+
+def page_setup(ws, *, landscape=False, left=0.5, right=0.4, top=0.6, bottom=0.6):
+    """A4, the given orientation and margins in inches; header and footer 0.3."""
+    ws.page_setup.paperSize = ws.PAPERSIZE_A4
+    ws.page_setup.orientation = "landscape" if landscape else "portrait"
+    ws.page_margins.left = left
+    ws.page_margins.right = right
+    ws.page_margins.top = top
+    ws.page_margins.bottom = bottom
+    ws.page_margins.header = 0.3
+    ws.page_margins.footer = 0.3
+
+
+def column_widths(ws, pixels):
+    """Column widths in whole pixels (15 twips each), stored the way a spreadsheet stores them:
+    in 7-pixel digits of the default font, padding included, in 1/256 steps."""
+    for index, px in enumerate(pixels, start=1):
+        ws.column_dimensions[get_column_letter(index)].width = int(px / 7 * 256) / 256
+
+
+def row_heights(ws, heights):
+    """Heights in points by row number."""
+    for row, height in heights.items():
+        ws.row_dimensions[row].height = height
+
+
+def edge_border(col, ncols, top=THIN, bottom=THIN):
+    """Thin lines inside, thick outer left and right edges."""
+    return box(left=THICK if col == 1 else THIN, right=THICK if col == ncols else THIN,
+               top=top, bottom=bottom)
+
+
+def title_rows(ws, title, ncols, page_cols):
+    """Rows 1 to 3: the title merged across, a blank row, the project-name cell (3, 1) and the
+    page-number cells `page_cols` (one column, or a pair merged)."""
+    set_cell(ws, 1, 1, title, font_=font(18, bold=True), alignment=align())
+    ws.merge_cells(start_row=1, start_column=1, end_row=1, end_column=ncols)
+    set_cell(ws, 3, 1, "工程名称：", alignment=align("left"))
+    first, last = page_cols
+    set_cell(ws, 3, first, "第1页 共1页", alignment=align("right"))
+    if last > first:
+        set_cell(ws, 3, last, alignment=align("right"))
+        ws.merge_cells(start_row=3, start_column=first, end_row=3, end_column=last)
+
+
+# ---- report units ------------------------------------------------------------------------
+
+def ctjj_ysb1(ws):
+    """Norm-line budget table: seven columns, heading rows 1 to 5, data-format row 6, page
+    subtotal row 7, total row 8."""
+    ncols = 7
+    ws.title = "预算表"
+    title_rows(ws, "预 算 表", ncols, (6, 7))
+
+    # Column headings: columns 1 to 5 over rows 4 and 5, the amount columns under one caption.
+    captions = ["序号", "定额编号", "项目名称", "单位", "工程量"]
+    for col, caption in enumerate(captions, start=1):
+        border = edge_border(col, ncols, top=THICK)
+        set_cell(ws, 4, col, caption, font_=font(10, bold=True), border=border)
+        set_cell(ws, 5, col, font_=font(10, bold=True), border=border)
+        ws.merge_cells(start_row=4, start_column=col, end_row=5, end_column=col)
+    for col in (6, 7):
+        set_cell(ws, 4, col, "金额（元）" if col == 6 else None, font_=font(10, bold=True),
+                 border=edge_border(col, ncols, top=THICK))
+    ws.merge_cells(start_row=4, start_column=6, end_row=4, end_column=7)
+    set_cell(ws, 5, 6, "综合单价", font_=font(10, bold=True), border=edge_border(6, ncols))
+    set_cell(ws, 5, 7, "合价", font_=font(10, bold=True), border=edge_border(7, ncols))
+
+    # Data-format row: each column's font, alignment and number format.
+    data_formats = [
+        (align("center"), None),
+        (align("center"), None),
+        (align("left", wrap=True), None),
+        (align("center"), None),
+        (align("right"), "0.000"),
+        (align("right"), "0.00"),
+        (align("right"), "0.00"),
+    ]
+    for col, (alignment, number_format) in enumerate(data_formats, start=1):
+        set_cell(ws, 6, col, alignment=alignment, border=edge_border(col, ncols),
+                 number_format=number_format)
+
+    # Page subtotal row and total row: thin top, thick bottom.
+    for row, label in ((7, "本页小计"), (8, "合计")):
+        for col in range(1, ncols + 1):
+            set_cell(ws, row, col, label if col == 3 else None,
+                     alignment=align("center") if col == 3 else align("right"),
+                     border=edge_border(col, ncols, top=THIN, bottom=THICK),
+                     number_format="0.00" if col == 7 else None)
+
+    column_widths(ws, [40, 75, 230, 45, 80, 80, 95])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75, 8: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
+TEMPLATES = {
+    "CTJJ_YSB1": ctjj_ysb1,
+}
+
+
+# ---- writing -----------------------------------------------------------------------------
+
+def build(unit):
+    wb = Workbook()
+    TEMPLATES[unit](wb.active)
+    wb.properties.creator = "make_templates.py"
+    wb.properties.created = FIXED_TIME
+    wb.properties.modified = FIXED_TIME
+    buffer = io.BytesIO()
+    wb.save(buffer)
+    return reproducible(buffer.getvalue())
+
+
+def reproducible(data):
+    """The same archive with fixed entry timestamps."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(io.BytesIO(data)) as src, \
+            zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as dst:
+        for info in src.infolist():
+            entry = zipfile.ZipInfo(info.filename, date_time=FIXED_TIME.timetuple()[:6])
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            entry.external_attr = 0o644 << 16
+            dst.writestr(entry, src.read(info.filename))
+    return out.getvalue()
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("units", nargs="*", help="report units (default: all)")
+    parser.add_argument("--out", default=os.path.dirname(os.path.abspath(__file__)),
+                        help="output directory (default: beside this script)")
+    args = parser.parse_args(argv)
+    units = args.units or sorted(TEMPLATES)
+    unknown = [u for u in units if u not in TEMPLATES]
+    if unknown:
+        parser.error("no template for " + ", ".join(unknown))
+    os.makedirs(args.out, exist_ok=True)
+    for unit in units:
+        path = os.path.join(args.out, unit + ".xlsx")
+        with open(path, "wb") as f:
+            f.write(build(unit))
+        print(path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

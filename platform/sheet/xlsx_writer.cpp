@@ -1,0 +1,417 @@
+// The .xlsx writer: saves a laid-out SheetModel through libxlsxwriter.
+//
+// What it saves: values, fonts, alignment with wrap and rotation, number formats, borders
+// (code 1 as a thin edge, code 2 as a medium edge, which is what a spreadsheet's "thick box
+// border" draws), merges, row heights (twips / 20 points), column widths (TwipsToXlsxColumnWidth,
+// so whole pixels: a width comes back within 7 twips), the default row height, manual page
+// breaks, print margins, paper size and orientation. A cell with MultiLineFlag is saved with
+// wrap on, since a spreadsheet shows the lines of a text only in a wrapping cell.
+//
+// Lines. A line object that crosses exactly one cell from its lower-left to its upper-right
+// corner is saved as that cell's diagonal-up border (the strike lines of the reports are such
+// lines; the first column's may start a little right of the sheet's edge, at x 0.01). Any
+// other line has no place in the file: SaveXlsx throws an Error naming it rather than drop it.
+//
+// Long reports. A worksheet carries at most 1023 manual page breaks (libxlsxwriter drops the
+// rest without a word). A sheet with more breaks is saved on several worksheets, split at page
+// boundaries: each worksheet holds 1024 pages (the rows of those pages only, renumbered from 1),
+// with the same column widths, default row height, margins, paper and orientation; the first
+// keeps the sheet's name, the next ones are "NAME (2)", "NAME (3)" and so on. Every page starts
+// with its own heading rows, so each worksheet prints as the same pages would. A merge that
+// would straddle two worksheets is an Error.
+//
+// Other limits that give an Error naming the cell: a number that is not finite, a text longer
+// than 32767 characters, a row or column beyond the worksheet's size.
+//
+// The file is written next to its target and renamed over it when complete, so a failed save
+// leaves an earlier file of that name as it was. MultiLineFlag, PageLabelFlag, DrawingObjectOption
+// and Visible have no place in the file; a hidden sheet is saved like any other.
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "platform/sheet/xlsx.h"
+#include "qzv/qzv.h"
+
+namespace qzv::sheet {
+
+namespace {
+
+constexpr int kMaxBreaksPerWorksheet = 1023;
+constexpr std::size_t kMaxTextBytesPerCell = 32767;
+
+std::string CellName(int row, int col) {
+  std::string letters;
+  for (int c = col; c > 0; c = (c - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  }
+  return letters + std::to_string(row);
+}
+
+std::string LineText(const Line& line) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "line %d from (%g, %g) to (%g, %g)", line.id, line.x1, line.y1,
+                line.x2, line.y2);
+  return buf;
+}
+
+// The cell whose diagonal-up line `line` is, as (row, column), or nothing. x counts column
+// edges and y row edges from 0, so the cell of row R and column C spans x C-1..C, y R-1..R.
+std::optional<std::pair<int, int>> DiagonalCell(const Line& line) {
+  double xa = line.x1, ya = line.y1, xb = line.x2, yb = line.y2;
+  if (xa > xb) {
+    std::swap(xa, xb);
+    std::swap(ya, yb);
+  }
+  constexpr double kEpsilon = 1e-3;
+  constexpr double kStartSlack = 0.05;  // the first column's lines start at x 0.01
+  const double col = std::round(xb), row = std::round(ya);
+  if (col < 1 || row < 1 || col > LXW_COL_MAX || row > LXW_ROW_MAX) return std::nullopt;
+  if (std::abs(xb - col) > kEpsilon || std::abs(ya - row) > kEpsilon ||
+      std::abs(yb - (row - 1)) > kEpsilon || xa < col - 1 - kEpsilon ||
+      xa > col - 1 + kStartSlack) {
+    return std::nullopt;
+  }
+  return std::pair{static_cast<int>(row), static_cast<int>(col)};
+}
+
+std::uint64_t CellKey(int row, int col) {
+  return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(col);
+}
+
+// A sheet name cut to the 31 characters a worksheet name holds, on a UTF-8 boundary.
+std::string CutName(const std::string& name, std::size_t maxChars) {
+  std::size_t chars = 0, i = 0;
+  while (i < name.size()) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (chars == maxChars) break;
+    i += len;
+    ++chars;
+  }
+  return name.substr(0, std::min(i, name.size()));
+}
+
+// One worksheet's share of the sheet: rows first..last (1-based, inclusive) and the breaks
+// inside it.
+struct Part {
+  int firstRow, lastRow;
+  std::vector<int> breaks;  // rows of the sheet that start a page, first excluded
+};
+
+class Writer {
+ public:
+  Writer(const SheetModel& model, const std::string& path) : model_(model), path_(path) {}
+  ~Writer() {
+    if (workbook_ != nullptr) lxw_workbook_free(workbook_);
+  }
+
+  void Save();
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const { throw Error(path_ + ": " + what); }
+  void Check(lxw_error rc, const std::string& what) const {
+    if (rc != LXW_NO_ERROR) Fail(what + ": " + lxw_strerror(rc));
+  }
+
+  void CollectDiagonals();
+  std::vector<Part> SplitIntoParts() const;
+  lxw_format* FormatOf(std::uint32_t style, bool diagonal);
+  void WritePart(const Part& part, const std::string& name);
+  void WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col);
+
+  const SheetModel& model_;
+  std::string path_;
+  lxw_workbook* workbook_ = nullptr;
+  std::unordered_map<std::uint64_t, lxw_format*> formats_;  // by style * 2 + diagonal
+  std::set<std::uint64_t> diagonals_;                       // CellKey of cells with a line
+  std::map<int, std::vector<int>> diagonalsByRow_;
+  int lastCol_ = 0;
+};
+
+void Writer::CollectDiagonals() {
+  for (const Line& line : model_.lines) {
+    const auto cell = DiagonalCell(line);
+    if (!cell) {
+      Fail(LineText(line) +
+           " is not the diagonal of one cell; an .xlsx file cannot carry other lines");
+    }
+    if (diagonals_.insert(CellKey(cell->first, cell->second)).second) {
+      diagonalsByRow_[cell->first].push_back(cell->second);
+    }
+    lastCol_ = std::max(lastCol_, cell->second);
+  }
+}
+
+std::vector<Part> Writer::SplitIntoParts() const {
+  std::vector<int> breaks;
+  for (int b : model_.pageBreaks) {
+    if (b > 1) breaks.push_back(b);
+  }
+  std::sort(breaks.begin(), breaks.end());
+  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+
+  int lastRow = static_cast<int>(model_.rows.size());
+  for (const Merge& m : model_.merges) lastRow = std::max(lastRow, m.row2);
+  if (!diagonalsByRow_.empty()) lastRow = std::max(lastRow, diagonalsByRow_.rbegin()->first);
+  if (!breaks.empty()) lastRow = std::max(lastRow, breaks.back());
+
+  std::vector<Part> parts;
+  std::size_t next = 0;  // the first break not yet placed
+  int first = 1;
+  for (;;) {
+    Part part{first, lastRow, {}};
+    while (next < breaks.size() && part.breaks.size() < kMaxBreaksPerWorksheet) {
+      part.breaks.push_back(breaks[next++]);
+    }
+    if (next < breaks.size()) part.lastRow = breaks[next] - 1;
+    parts.push_back(std::move(part));
+    if (next >= breaks.size()) break;
+    first = breaks[next++];
+  }
+  return parts;
+}
+
+lxw_format* Writer::FormatOf(std::uint32_t styleIndex, bool diagonal) {
+  const std::uint64_t key = std::uint64_t{styleIndex} * 2 + (diagonal ? 1 : 0);
+  if (auto it = formats_.find(key); it != formats_.end()) return it->second;
+
+  const CellStyle& s = model_.styles.Get(styleIndex);
+  lxw_format* f = workbook_add_format(workbook_);
+  if (f == nullptr) Fail("out of memory for cell formats");
+  format_set_font_name(f, s.font.name.c_str());
+  format_set_font_size(f, s.font.sizeTwentieths / 20.0);
+  if (s.font.charSet > 0 && s.font.charSet <= 255) {
+    format_set_font_charset(f, static_cast<uint8_t>(s.font.charSet));
+  }
+  if (s.font.bold) format_set_bold(f);
+  if (s.font.italic) format_set_italic(f);
+  if (s.font.underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+  if (s.font.strikeout) format_set_font_strikeout(f);
+  if (s.font.outline) format_set_font_outline(f);
+  if (s.font.shadow) format_set_font_shadow(f);
+  const auto bgr = static_cast<std::uint32_t>(s.font.color) & 0xFFFFFF;
+  const lxw_color_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+  if (rgb != 0) format_set_font_color(f, rgb);  // 0 is the automatic colour, black
+
+  if (s.hAlign >= 1 && s.hAlign <= 6) {
+    format_set_align(f, static_cast<uint8_t>(s.hAlign));  // the codes match LXW_ALIGN_*
+  }
+  if (s.vAlign == 0) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+  if (s.vAlign == 1) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+  if (s.wordWrap || s.multiLine) format_set_text_wrap(f);
+  if (s.orientation == 1) format_set_rotation(f, 270);  // stacked letters
+  if (s.orientation == 2) format_set_rotation(f, 90);
+  if (s.orientation == 3) format_set_rotation(f, -90);
+  if (!s.numberFormat.empty() && s.numberFormat != "General") {
+    format_set_num_format(f, s.numberFormat.c_str());
+  }
+
+  auto edge = [](std::int8_t code) -> uint8_t {
+    return code == 1 ? LXW_BORDER_THIN : code == 2 ? LXW_BORDER_MEDIUM : LXW_BORDER_NONE;
+  };
+  if (s.border.left) format_set_left(f, edge(s.border.left));
+  if (s.border.right) format_set_right(f, edge(s.border.right));
+  if (s.border.top) format_set_top(f, edge(s.border.top));
+  if (s.border.bottom) format_set_bottom(f, edge(s.border.bottom));
+  if (s.border.diagonalUp || diagonal) {
+    format_set_diag_type(f, LXW_DIAGONAL_BORDER_UP);
+    format_set_diag_border(f, LXW_BORDER_THIN);
+  }
+  formats_.emplace(key, f);
+  return f;
+}
+
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A text as the file must hold it: a literal "_xHHHH_" would read back as the character it
+// names, so its underscore is escaped (libxlsxwriter escapes the control characters itself).
+std::string EscapeText(const std::string& text) {
+  if (text.find("_x") == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && IsHex(text[i + 2]) &&
+        IsHex(text[i + 3]) && IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == '_') {
+      out += "_x005F";
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Writes the model's cell (row, col) at the worksheet's 0-based row `sheetRow`.
+void Writer::WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col) {
+  const Cell* cell = nullptr;
+  if (row <= static_cast<int>(model_.rows.size())) {
+    const Row& r = model_.rows[static_cast<std::size_t>(row - 1)];
+    if (col <= static_cast<int>(r.cells.size())) cell = &r.cells[static_cast<std::size_t>(col - 1)];
+  }
+  const std::uint32_t style = cell != nullptr ? cell->style : 0;
+  lxw_format* format = FormatOf(style, diagonals_.count(CellKey(row, col)) != 0);
+  const auto r = static_cast<lxw_row_t>(sheetRow);
+  const auto c = static_cast<lxw_col_t>(col - 1);
+  const std::string where = "cell " + CellName(row, col);
+  if (cell != nullptr && std::holds_alternative<double>(cell->value)) {
+    const double number = std::get<double>(cell->value);
+    if (!std::isfinite(number)) Fail(where + " holds a number that is not finite");
+    Check(worksheet_write_number(ws, r, c, number, format), where);
+  } else if (cell != nullptr && std::holds_alternative<std::string>(cell->value) &&
+             !std::get<std::string>(cell->value).empty()) {
+    const std::string& text = std::get<std::string>(cell->value);
+    if (text.size() > kMaxTextBytesPerCell &&
+        lxw_utf8_strlen(text.c_str()) > kMaxTextBytesPerCell) {
+      Fail(where + " holds a text longer than a cell holds (32767 characters)");
+    }
+    Check(worksheet_write_string(ws, r, c, EscapeText(text).c_str(), format), where);
+  } else {
+    Check(worksheet_write_blank(ws, r, c, format), where);
+  }
+}
+
+void Writer::WritePart(const Part& part, const std::string& name) {
+  if (lxw_error rc = workbook_validate_sheet_name(workbook_, name.c_str()); rc != LXW_NO_ERROR) {
+    Fail("bad worksheet name \"" + name + "\": " + lxw_strerror(rc));
+  }
+  lxw_worksheet* ws = workbook_add_worksheet(workbook_, name.c_str());
+  if (ws == nullptr) Fail("cannot add the worksheet \"" + name + "\"");
+  const int offset = part.firstRow - 1;  // sheet row = model row - offset, 1-based
+
+  // Page.
+  const PageSetup& page = model_.page;
+  worksheet_set_margins(ws, page.leftMarginInches, page.rightMarginInches, page.topMarginInches,
+                        page.bottomMarginInches);
+  lxw_header_footer_options header{};
+  header.margin = page.headerMarginInches;
+  lxw_header_footer_options footer{};
+  footer.margin = page.footerMarginInches;
+  Check(worksheet_set_header_opt(ws, "", &header), "header margin");
+  Check(worksheet_set_footer_opt(ws, "", &footer), "footer margin");
+  if (page.paperSize < 0 || page.paperSize > 255) {
+    Fail("paper size " + std::to_string(page.paperSize) + " has no .xlsx code");
+  }
+  worksheet_set_paper(ws, static_cast<uint8_t>(page.paperSize));
+  if (page.orientation == Orientation::kLandscape) {
+    worksheet_set_landscape(ws);
+  } else {
+    worksheet_set_portrait(ws);
+  }
+  if (!part.breaks.empty()) {
+    // libxlsxwriter takes the 0-based row that starts each page, ended by 0.
+    std::vector<lxw_row_t> breaks;
+    for (int b : part.breaks) breaks.push_back(static_cast<lxw_row_t>(b - offset - 1));
+    breaks.push_back(0);
+    Check(worksheet_set_h_pagebreaks(ws, breaks.data()), "page breaks");
+  }
+
+  // Sizes.
+  worksheet_set_default_row(ws, model_.defaultRowHeightTwips / 20.0, LXW_FALSE);
+  for (int col = 1; col <= lastCol_; ++col) {
+    const std::size_t i = static_cast<std::size_t>(col - 1);
+    const int twips = i < model_.colWidthsTwips.size() && model_.colWidthsTwips[i] >= 0
+                          ? model_.colWidthsTwips[i]
+                          : model_.defaultColWidthTwips;
+    const auto c = static_cast<lxw_col_t>(col - 1);
+    Check(worksheet_set_column(ws, c, c, TwipsToXlsxColumnWidth(twips), nullptr),
+          "column " + std::to_string(col));
+  }
+
+  // Merges first: libxlsxwriter gives every cell of a merged range the range's format, so the
+  // cells are written over them afterwards with their own.
+  for (const Merge& m : model_.merges) {
+    if (m.row2 < part.firstRow || m.row1 > part.lastRow) continue;
+    const std::string range = CellName(m.row1, m.col1) + ":" + CellName(m.row2, m.col2);
+    if (m.row1 < part.firstRow || m.row2 > part.lastRow) {
+      Fail("merged range " + range + " straddles the worksheets of a report split at row " +
+           std::to_string(m.row1 < part.firstRow ? part.firstRow : part.lastRow + 1));
+    }
+    if (m.row1 < 1 || m.col1 < 1 || m.row2 > LXW_ROW_MAX + offset || m.col2 > LXW_COL_MAX) {
+      Fail("merged range " + range + " lies outside a worksheet");
+    }
+    if (m.row1 == m.row2 && m.col1 == m.col2) continue;
+    Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.row1 - offset - 1),
+                                static_cast<lxw_col_t>(m.col1 - 1),
+                                static_cast<lxw_row_t>(m.row2 - offset - 1),
+                                static_cast<lxw_col_t>(m.col2 - 1), "", FormatOf(0, false)),
+          "merged range " + range);
+    for (int row = m.row1; row <= m.row2; ++row) {
+      for (int col = m.col1; col <= m.col2; ++col) WriteCell(ws, row - offset - 1, row, col);
+    }
+  }
+
+  // Rows and cells.
+  const int rowsInModel = static_cast<int>(model_.rows.size());
+  for (int row = part.firstRow; row <= std::min(part.lastRow, rowsInModel); ++row) {
+    const Row& r = model_.rows[static_cast<std::size_t>(row - 1)];
+    const int sheetRow = row - offset - 1;
+    if (sheetRow >= LXW_ROW_MAX) Fail("row " + std::to_string(row) + " lies outside a worksheet");
+    if (r.heightTwips >= 0) {
+      Check(worksheet_set_row(ws, static_cast<lxw_row_t>(sheetRow), r.heightTwips / 20.0, nullptr),
+            "row " + std::to_string(row));
+    }
+    for (int col = 1; col <= static_cast<int>(r.cells.size()); ++col) {
+      const Cell& cell = r.cells[static_cast<std::size_t>(col - 1)];
+      if (cell.style == 0 && std::holds_alternative<std::monostate>(cell.value)) continue;
+      if (col > LXW_COL_MAX) Fail("cell " + CellName(row, col) + " lies outside a worksheet");
+      WriteCell(ws, sheetRow, row, col);
+    }
+  }
+  for (auto it = diagonalsByRow_.lower_bound(part.firstRow);
+       it != diagonalsByRow_.end() && it->first <= part.lastRow; ++it) {
+    for (int col : it->second) WriteCell(ws, it->first - offset - 1, it->first, col);
+  }
+}
+
+void Writer::Save() {
+  CollectDiagonals();
+  for (const Row& row : model_.rows) lastCol_ = std::max(lastCol_, int(row.cells.size()));
+  for (const Merge& m : model_.merges) lastCol_ = std::max(lastCol_, m.col2);
+  lastCol_ = std::max(lastCol_, int(model_.colWidthsTwips.size()));
+  if (lastCol_ > LXW_COL_MAX) Fail("more columns than a worksheet holds");
+
+  const std::vector<Part> parts = SplitIntoParts();
+  const std::string temporary = path_ + ".saving";
+  lxw_workbook_options options{};
+  workbook_ = workbook_new_opt(temporary.c_str(), &options);
+  if (workbook_ == nullptr) Fail("cannot start the workbook");
+
+  const std::string base = model_.name.empty() ? "Sheet1" : model_.name;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    std::string name = CutName(base, LXW_SHEETNAME_MAX);
+    if (k > 0) {
+      const std::string suffix = " (" + std::to_string(k + 1) + ")";
+      name = CutName(base, LXW_SHEETNAME_MAX - suffix.size()) + suffix;
+    }
+    WritePart(parts[k], name);
+  }
+
+  lxw_workbook* workbook = workbook_;
+  workbook_ = nullptr;  // workbook_close frees it, whatever it returns
+  const lxw_error rc = workbook_close(workbook);
+  if (rc != LXW_NO_ERROR) {
+    std::remove(temporary.c_str());
+    Fail(std::string("cannot write the file: ") + lxw_strerror(rc));
+  }
+  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    Fail("cannot replace the file");
+  }
+}
+
+}  // namespace
+
+void SaveXlsx(const SheetModel& model, const std::string& path) {
+  Writer writer(model, path);
+  writer.Save();
+}
+
+}  // namespace qzv::sheet

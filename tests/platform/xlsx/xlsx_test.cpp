@@ -1,0 +1,581 @@
+// The .xlsx reader and writer: the report template loads, every property survives a save and a
+// second load, saved files read right in openpyxl (scripts/check_xlsx.py), long reports split
+// at page boundaries, and broken files give an Error naming the file.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sheet/xlsx.h"
+#include "qzv/qzv.h"
+
+namespace qzv::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+const std::string kTemplate = std::string(QZV_SOURCE_DIR) + "/host/templates/CTJJ_YSB1.xlsx";
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "qzv_xlsx_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A zip archive holding `parts` (name -> contents), deflated.
+std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& parts,
+                    const TempDir& dir) {
+  const std::string path = dir.File("made.zip");
+  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  EXPECT_NE(zip, nullptr);
+  for (const auto& [name, contents] : parts) {
+    zip_fileinfo info{};
+    EXPECT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, 1, contents.size() > 0xffffffffu ? 1 : 0),
+              ZIP_OK);
+    EXPECT_EQ(zipWriteInFileInZip(zip, contents.data(), static_cast<unsigned>(contents.size())),
+              ZIP_OK);
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+  return ReadBytes(path);
+}
+
+// The minimal parts of a workbook with one sheet; a test replaces one of them.
+std::vector<std::pair<std::string, std::string>> MinimalParts(const std::string& sheetXml) {
+  return {
+      {"_rels/.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+       R"(</Relationships>)"},
+      {"xl/workbook.xml",
+       R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+       R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+       R"(</Relationships>)"},
+      {"xl/worksheets/sheet1.xml", sheetXml},
+  };
+}
+
+std::string SheetXml(const std::string& sheetData) {
+  return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+         sheetData + "</sheetData></worksheet>";
+}
+
+const Cell* CellAt(const SheetModel& m, int row, int col) {
+  if (row < 1 || row > static_cast<int>(m.rows.size())) return nullptr;
+  const Row& r = m.rows[static_cast<std::size_t>(row - 1)];
+  if (col < 1 || col > static_cast<int>(r.cells.size())) return nullptr;
+  return &r.cells[static_cast<std::size_t>(col - 1)];
+}
+
+const CellStyle& StyleAt(const SheetModel& m, int row, int col) {
+  const Cell* c = CellAt(m, row, col);
+  return m.styles.Get(c ? c->style : 0);
+}
+
+CellValue ValueAt(const SheetModel& m, int row, int col) {
+  const Cell* c = CellAt(m, row, col);
+  return c ? c->value : CellValue{};
+}
+
+int WidthAt(const SheetModel& m, int col) {
+  const auto i = static_cast<std::size_t>(col - 1);
+  return i < m.colWidthsTwips.size() && m.colWidthsTwips[i] >= 0 ? m.colWidthsTwips[i]
+                                                                 : m.defaultColWidthTwips;
+}
+
+// Everything the file carries, compared cell by cell (a missing cell is an empty default one).
+void ExpectSameSheet(const SheetModel& a, const SheetModel& b, int widthTolerance = 0) {
+  const int rows = static_cast<int>(std::max(a.rows.size(), b.rows.size()));
+  for (int r = 1; r <= rows; ++r) {
+    const int ha = r <= int(a.rows.size()) ? a.rows[r - 1].heightTwips : -1;
+    const int hb = r <= int(b.rows.size()) ? b.rows[r - 1].heightTwips : -1;
+    EXPECT_EQ(ha, hb) << "height of row " << r;
+    int cols = 0;
+    if (r <= int(a.rows.size())) cols = std::max(cols, int(a.rows[r - 1].cells.size()));
+    if (r <= int(b.rows.size())) cols = std::max(cols, int(b.rows[r - 1].cells.size()));
+    for (int c = 1; c <= cols; ++c) {
+      EXPECT_EQ(ValueAt(a, r, c), ValueAt(b, r, c)) << "value of (" << r << ", " << c << ")";
+      EXPECT_EQ(StyleAt(a, r, c), StyleAt(b, r, c)) << "style of (" << r << ", " << c << ")";
+    }
+  }
+  const int cols = static_cast<int>(std::max(a.colWidthsTwips.size(), b.colWidthsTwips.size()));
+  for (int c = 1; c <= cols; ++c) {
+    EXPECT_NEAR(WidthAt(a, c), WidthAt(b, c), widthTolerance) << "width of column " << c;
+  }
+  EXPECT_EQ(a.defaultRowHeightTwips, b.defaultRowHeightTwips);
+  EXPECT_EQ(a.merges, b.merges);
+  EXPECT_EQ(a.pageBreaks, b.pageBreaks);
+  EXPECT_DOUBLE_EQ(a.page.leftMarginInches, b.page.leftMarginInches);
+  EXPECT_DOUBLE_EQ(a.page.rightMarginInches, b.page.rightMarginInches);
+  EXPECT_DOUBLE_EQ(a.page.topMarginInches, b.page.topMarginInches);
+  EXPECT_DOUBLE_EQ(a.page.bottomMarginInches, b.page.bottomMarginInches);
+  EXPECT_DOUBLE_EQ(a.page.headerMarginInches, b.page.headerMarginInches);
+  EXPECT_DOUBLE_EQ(a.page.footerMarginInches, b.page.footerMarginInches);
+  EXPECT_EQ(a.page.paperSize, b.page.paperSize);
+  EXPECT_EQ(a.page.orientation, b.page.orientation);
+  EXPECT_EQ(a.name, b.name);
+}
+
+// The lines scripts/check_xlsx.py prints for `path`, read with a Python that has openpyxl.
+std::vector<std::string> CheckXlsx(const std::string& path) {
+  std::string python;
+  const char* configured = std::getenv("QZV_PYTHON");
+  for (std::string candidate : {configured ? std::string(configured) : std::string(),
+                                std::string("/usr/bin/python3"), std::string("python3")}) {
+    if (candidate.empty()) continue;
+    if (std::system((candidate + " -c 'import openpyxl' 2>/dev/null").c_str()) == 0) {
+      python = candidate;
+      break;
+    }
+  }
+  if (python.empty()) {
+    ADD_FAILURE() << "no python3 with openpyxl (install python3-openpyxl or set QZV_PYTHON)";
+    return {};
+  }
+  const std::string out = path + ".check";
+  const std::string command =
+      python + " " + QZV_SOURCE_DIR + "/scripts/check_xlsx.py '" + path + "' > '" + out + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// ---- the template ---------------------------------------------------------------------------
+
+TEST(XlsxReader, LoadsTheBudgetTableTemplate) {
+  const SheetModel m = LoadXlsx(kTemplate);
+  EXPECT_EQ(m.rows.size(), 8u);
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 1, 1)), "预 算 表");
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 3, 1)), "工程名称：");
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 4, 6)), "金额（元）");
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 5, 7)), "合价");
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 7, 3)), "本页小计");
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 8, 3)), "合计");
+
+  const std::vector<Merge> merges = {{1, 1, 1, 7}, {3, 6, 3, 7}, {4, 1, 5, 1}, {4, 2, 5, 2},
+                                     {4, 3, 5, 3}, {4, 4, 5, 4}, {4, 5, 5, 5}, {4, 6, 4, 7}};
+  EXPECT_EQ(m.merges, merges);
+
+  // The data-format row: 宋体 10 points, the columns' alignments and number formats.
+  for (int c = 1; c <= 7; ++c) {
+    const CellStyle& s = StyleAt(m, 6, c);
+    EXPECT_EQ(s.font.name, "宋体");
+    EXPECT_EQ(s.font.sizeTwentieths, 200);
+    EXPECT_EQ(s.font.charSet, 134);
+    EXPECT_EQ(s.vAlign, kVAlignCenter);
+    EXPECT_EQ(s.border.left, c == 1 ? kBorderThick : kBorderThin) << c;
+    EXPECT_EQ(s.border.right, c == 7 ? kBorderThick : kBorderThin) << c;
+  }
+  EXPECT_EQ(StyleAt(m, 6, 3).hAlign, kHAlignLeft);
+  EXPECT_TRUE(StyleAt(m, 6, 3).wordWrap);
+  EXPECT_EQ(StyleAt(m, 6, 5).numberFormat, "0.000");
+  EXPECT_EQ(StyleAt(m, 6, 7).numberFormat, "0.00");
+  EXPECT_EQ(StyleAt(m, 6, 7).hAlign, kHAlignRight);
+  EXPECT_EQ(StyleAt(m, 7, 4).border.top, kBorderThin);
+  EXPECT_EQ(StyleAt(m, 7, 4).border.bottom, kBorderThick);
+  EXPECT_TRUE(StyleAt(m, 1, 1).font.bold);
+  EXPECT_EQ(StyleAt(m, 1, 1).font.sizeTwentieths, 360);
+
+  EXPECT_EQ(m.rows[0].heightTwips, 600);
+  for (int r = 4; r <= 8; ++r) EXPECT_EQ(m.rows[r - 1].heightTwips, 355) << r;
+  EXPECT_EQ(m.defaultRowHeightTwips, 285);
+  const std::vector<int> widths = {600, 1125, 3450, 675, 1200, 1200, 1425};  // whole pixels
+  for (int c = 1; c <= 7; ++c) EXPECT_EQ(WidthAt(m, c), widths[c - 1]) << c;
+  EXPECT_EQ(m.page.paperSize, 9);
+  EXPECT_EQ(m.page.orientation, Orientation::kPortrait);
+  EXPECT_DOUBLE_EQ(m.page.leftMarginInches, 0.5);
+  EXPECT_DOUBLE_EQ(m.page.topMarginInches, 0.6);
+}
+
+TEST(XlsxRoundTrip, TemplateKeepsEveryProperty) {
+  TempDir dir;
+  const SheetModel original = LoadXlsx(kTemplate);
+  SaveXlsx(original, dir.File("t.xlsx"));
+  ExpectSameSheet(original, LoadXlsx(dir.File("t.xlsx")));
+}
+
+// ---- a sheet with every property ------------------------------------------------------------
+
+SheetModel EveryPropertySheet() {
+  SheetModel m;
+  m.name = "报表";
+  m.defaultRowHeightTwips = 300;
+  m.rows.resize(12);
+  auto put = [&](int row, int col, CellValue value, const CellStyle& style) {
+    Row& r = m.rows[static_cast<std::size_t>(row - 1)];
+    if (r.cells.size() < static_cast<std::size_t>(col))
+      r.cells.resize(static_cast<std::size_t>(col));
+    r.cells[static_cast<std::size_t>(col - 1)] = Cell{std::move(value), m.styles.Intern(style)};
+  };
+  CellStyle s;
+  s.font.name = "黑体";
+  s.font.sizeTwentieths = 210;  // 10.5 points
+  s.font.bold = s.font.italic = s.font.underline = s.font.strikeout = true;
+  s.font.color = 0x0000FF;  // red as 0x00BBGGRR
+  put(1, 1, std::string("粗斜下划删除"), s);
+  for (std::int16_t h = 0; h <= 6; ++h) {
+    CellStyle a;
+    a.hAlign = h;
+    a.vAlign = static_cast<std::int16_t>(h % 3);
+    a.wordWrap = h % 2 == 1;
+    put(2, h + 1, double(h), a);
+  }
+  CellStyle n;
+  for (const char* format : {"0.00", "#,##0.00", "0.000", "0%", "@"}) {
+    n.numberFormat = format;
+    put(3, static_cast<int>(m.rows[2].cells.size()) + 1, -1234.5678, n);
+  }
+  CellStyle b;
+  b.border = {1, 2, 1, 2, false};
+  put(4, 1, std::string("a\r\nb"), b);
+  b.border = {2, 1, 0, 1, true};
+  put(4, 2, std::string("_x0041_ stays"), b);
+  CellStyle o;
+  for (std::int16_t k = 1; k <= 3; ++k) {
+    o.orientation = k;
+    put(5, k, std::string("转"), o);
+  }
+  put(6, 1, 1e-300, CellStyle{});
+  put(6, 2, 123456789012345.0, CellStyle{});
+  put(6, 3, CellValue{}, b);  // a blank with a format
+  put(7, 1, std::string("合并"), s);
+  m.merges = {{7, 1, 8, 3}, {9, 2, 9, 4}};
+  m.rows[0].heightTwips = 600;
+  m.rows[1].heightTwips = 0;
+  m.rows[4].heightTwips = 32767 / 20 * 20;
+  m.colWidthsTwips = {90, 1500, -1, 3000, 0};
+  m.defaultColWidthTwips = 1200;
+  m.pageBreaks = {5, 9, 11};
+  m.page = PageSetup{0.25, 0.3, 0.45, 0.55, 0.2, 0.1, 8, Orientation::kLandscape};
+  return m;
+}
+
+TEST(XlsxRoundTrip, EveryPropertySurvivesSaveAndLoad) {
+  TempDir dir;
+  const SheetModel m = EveryPropertySheet();
+  SaveXlsx(m, dir.File("all.xlsx"));
+  const SheetModel back = LoadXlsx(dir.File("all.xlsx"));
+  ExpectSameSheet(m, back);
+  SaveXlsx(back, dir.File("again.xlsx"));
+  ExpectSameSheet(m, LoadXlsx(dir.File("again.xlsx")));
+}
+
+TEST(XlsxRoundTrip, ColumnWidthsComeBackToTheNearestPixel) {
+  TempDir dir;
+  SheetModel m;
+  m.rows.resize(1);
+  for (int twips : {1, 7, 8, 100, 179, 180, 181, 1152, 5123, 26850}) {
+    m.colWidthsTwips.push_back(static_cast<std::int16_t>(twips));
+  }
+  SaveXlsx(m, dir.File("w.xlsx"));
+  const SheetModel back = LoadXlsx(dir.File("w.xlsx"));
+  for (std::size_t i = 0; i < m.colWidthsTwips.size(); ++i) {
+    EXPECT_NEAR(back.colWidthsTwips[i], m.colWidthsTwips[i], 7.5) << m.colWidthsTwips[i];
+    EXPECT_EQ(back.colWidthsTwips[i] % 15, 0) << m.colWidthsTwips[i];
+  }
+}
+
+TEST(XlsxWriter, OpenpyxlReadsWhatWasSaved) {
+  TempDir dir;
+  SaveXlsx(EveryPropertySheet(), dir.File("all.xlsx"));
+  const std::vector<std::string> lines = CheckXlsx(dir.File("all.xlsx"));
+  using ::testing::Contains;
+  for (const char* expected : {
+           "sheet 报表",
+           "default_row_height 15",
+           "col A width=0.85546875",
+           "col E width=0.0",
+           "row 1 height=30",
+           "row 2 hidden",
+           "row 5 height=1638",
+           "cell A1 | s 粗斜下划删除 | 黑体 10.5 b i u s #FF0000 | general bottom | General | - - "
+           "- -",
+           "cell A2 | n 0.0 | 宋体 10 | general top | General | - - - -",
+           "cell B2 | n 1.0 | 宋体 10 | left center wrap | General | - - - -",
+           "cell C2 | n 2.0 | 宋体 10 | center bottom | General | - - - -",
+           "cell D2 | n 3.0 | 宋体 10 | right top wrap | General | - - - -",
+           "cell E2 | n 4.0 | 宋体 10 | fill center | General | - - - -",
+           "cell F2 | n 5.0 | 宋体 10 | justify bottom wrap | General | - - - -",
+           "cell G2 | n 6.0 | 宋体 10 | centerContinuous top | General | - - - -",
+           "cell A3 | n -1234.5678 | 宋体 10 | general bottom | 0.00 | - - - -",
+           "cell B3 | n -1234.5678 | 宋体 10 | general bottom | #,##0.00 | - - - -",
+           "cell C3 | n -1234.5678 | 宋体 10 | general bottom | 0.000 | - - - -",
+           "cell D3 | n -1234.5678 | 宋体 10 | general bottom | 0% | - - - -",
+           "cell E3 | n -1234.5678 | 宋体 10 | general bottom | @ | - - - -",
+           "cell A4 | s a\\r\\nb | 宋体 10 | general bottom | General | thin medium thin medium",
+           "cell B4 | s _x0041_ stays | 宋体 10 | general bottom | General | medium thin - thin "
+           "diagup",
+           "cell A6 | n 1e-300 | 宋体 10 | general bottom | General | - - - -",
+           "cell B6 | n 123456789012345.0 | 宋体 10 | general bottom | General | - - - -",
+           "cell C6 | - | 宋体 10 | general bottom | General | medium thin - thin diagup",
+           "merge A7:C8",
+           "merge B9:D9",
+           "margins left=0.25 right=0.3 top=0.45 bottom=0.55 header=0.2 footer=0.1",
+           "page paper=8 orientation=landscape",
+           "breaks 5 9 11",
+       }) {
+    EXPECT_THAT(lines, Contains(std::string(expected)));
+  }
+  EXPECT_THAT(lines, Contains(HasSubstr("cell A5 | s 转 | 宋体 10 | general bottom rot=255 |")));
+  EXPECT_THAT(lines, Contains(HasSubstr("cell B5 | s 转 | 宋体 10 | general bottom rot=90 |")));
+  EXPECT_THAT(lines, Contains(HasSubstr("cell C5 | s 转 | 宋体 10 | general bottom rot=180 |")));
+}
+
+// ---- lines ---------------------------------------------------------------------------------
+
+TEST(XlsxWriter, StrikeLinesBecomeDiagonalBorders) {
+  TempDir dir;
+  SheetModel m;
+  m.rows.resize(10);
+  CellStyle thin;
+  thin.border = {1, 1, 1, 2, false};
+  m.rows[6].cells.assign(7, Cell{std::string(), m.styles.Intern(thin)});
+  m.rows[6].cells[6].value = 12.5;
+  int id = 1;
+  for (auto [x1, x2] : {std::pair{0.01f, 1.f}, {1.f, 2.f}, {3.f, 4.f}, {4.f, 5.f}, {5.f, 6.f}}) {
+    m.lines.push_back(Line{id++, x1, 7, x2, 6, 1});
+  }
+  m.lines.push_back(Line{id++, 8, 9, 7, 10, 1});  // drawn the other way round, column 8 row 10
+  SaveXlsx(m, dir.File("lines.xlsx"));
+  const SheetModel back = LoadXlsx(dir.File("lines.xlsx"));
+  for (int c = 1; c <= 8; ++c) {
+    const bool struck = c == 1 || c == 2 || c == 4 || c == 5 || c == 6;
+    EXPECT_EQ(StyleAt(back, 7, c).border.diagonalUp, struck) << c;
+    if (c <= 7) {
+      EXPECT_EQ(StyleAt(back, 7, c).border.bottom, kBorderThick) << c;
+    }
+  }
+  EXPECT_TRUE(StyleAt(back, 10, 8).border.diagonalUp);
+  EXPECT_EQ(std::get<double>(ValueAt(back, 7, 7)), 12.5);
+  EXPECT_TRUE(back.lines.empty());
+}
+
+TEST(XlsxWriter, OtherLinesAreAnErrorNotDropped) {
+  TempDir dir;
+  for (const Line& line : {Line{7, 0, 3, 2, 2, 1}, Line{7, 1, 2, 2, 3, 1}, Line{7, 1, 3, 1, 1, 1},
+                           Line{7, 1.5f, 3, 2, 2, 1}}) {
+    SheetModel m;
+    m.lines.push_back(line);
+    try {
+      SaveXlsx(m, dir.File("l.xlsx"));
+      ADD_FAILURE() << "no error for line (" << line.x1 << ", " << line.y1 << ")-(" << line.x2
+                    << ", " << line.y2 << ")";
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr("line 7"));
+      EXPECT_THAT(e.what(), HasSubstr("l.xlsx"));
+    }
+    EXPECT_FALSE(fs::exists(dir.File("l.xlsx")));
+  }
+}
+
+// ---- page breaks -----------------------------------------------------------------------------
+
+TEST(XlsxWriter, MoreBreaksThanAWorksheetTakesSplitAtPageBoundaries) {
+  TempDir dir;
+  SheetModel m;
+  m.name = "Sheet1";
+  const int pages = 2500, rowsPerPage = 2;
+  m.rows.resize(pages * rowsPerPage);
+  for (int p = 0; p < pages; ++p) {
+    const int first = p * rowsPerPage + 1;
+    m.rows[static_cast<std::size_t>(first - 1)].cells = {Cell{std::string("page"), 0},
+                                                         Cell{double(p + 1), 0}};
+    m.rows[static_cast<std::size_t>(first - 1)].heightTwips = 400;
+    if (p > 0) m.pageBreaks.push_back(first);
+  }
+  m.merges = {{1, 1, 2, 1}, {2049, 1, 2050, 1}};
+  m.colWidthsTwips = {600, 2400};
+  m.lines.push_back(Line{1, 1, 2050, 2, 2049, 1});
+  SaveXlsx(m, dir.File("long.xlsx"));
+
+  const std::vector<std::string> lines = CheckXlsx(dir.File("long.xlsx"));
+  std::vector<std::string> sheets;
+  std::vector<int> breaksPerSheet;
+  for (const std::string& line : lines) {
+    if (line.rfind("sheet ", 0) == 0) sheets.push_back(line.substr(6));
+    if (line.rfind("breaks", 0) == 0) {
+      std::istringstream in(line.substr(6));
+      int n = 0;
+      for (int b; in >> b;) ++n;
+      breaksPerSheet.push_back(n);
+    }
+  }
+  EXPECT_EQ(sheets, (std::vector<std::string>{"Sheet1", "Sheet1 (2)", "Sheet1 (3)"}));
+  // 1024 pages a worksheet; the last one holds the remaining 452 pages, so 451 breaks.
+  EXPECT_EQ(breaksPerSheet, (std::vector<int>{1023, 1023, 451}));
+  using ::testing::Contains;
+  // Page 1025 opens the second worksheet at its row 1, with its merge, line and widths.
+  const std::vector<std::string> second(std::find(lines.begin(), lines.end(), "sheet Sheet1 (2)"),
+                                        std::find(lines.begin(), lines.end(), "sheet Sheet1 (3)"));
+  EXPECT_THAT(second,
+              Contains("cell B1 | n 1025.0 | 宋体 10 | general bottom | General | - - - -"));
+  EXPECT_THAT(second, Contains("merge A1:A2"));
+  EXPECT_THAT(second,
+              Contains("cell B2 | - | 宋体 10 | general bottom | General | - - - - diagup"));
+  EXPECT_THAT(second, Contains("row 1 height=20"));
+  EXPECT_THAT(second, Contains(HasSubstr("col B width=")));
+  EXPECT_THAT(second, Contains(HasSubstr("breaks 3 5 7 ")));
+
+  const SheetModel first = LoadXlsx(dir.File("long.xlsx"));
+  EXPECT_EQ(first.pageBreaks.size(), 1023u);
+  EXPECT_EQ(std::get<double>(ValueAt(first, 2047, 2)), 1024.0);  // page 1024 ends the first
+  EXPECT_LE(first.rows.size(), 2048u);
+}
+
+TEST(XlsxWriter, AMergeAcrossTheSplitIsAnError) {
+  TempDir dir;
+  SheetModel m;
+  for (int p = 1; p <= 1100; ++p) m.pageBreaks.push_back(p + 1);
+  m.rows.resize(1200);
+  m.merges = {{1024, 1, 1025, 1}};
+  EXPECT_THROW(SaveXlsx(m, dir.File("m.xlsx")), Error);
+}
+
+// ---- saving failures -------------------------------------------------------------------------
+
+TEST(XlsxWriter, AFailedSaveKeepsTheEarlierFile) {
+  TempDir dir;
+  const std::string path = dir.File("keep.xlsx");
+  SaveXlsx(EveryPropertySheet(), path);
+  const std::string before = ReadBytes(path);
+  SheetModel bad;
+  bad.rows.resize(1);
+  bad.rows[0].cells = {Cell{std::numeric_limits<double>::quiet_NaN(), 0}};
+  try {
+    SaveXlsx(bad, path);
+    ADD_FAILURE() << "NaN saved";
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("cell A1"));
+  }
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_FALSE(fs::exists(path + ".saving"));
+}
+
+TEST(XlsxWriter, AnUnwritablePathIsAnError) {
+  TempDir dir;
+  const std::string path = dir.File("no/such/dir/x.xlsx");
+  try {
+    SaveXlsx(SheetModel{}, path);
+    ADD_FAILURE() << "saved into a missing directory";
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr(path));
+  }
+}
+
+// ---- broken input ----------------------------------------------------------------------------
+
+TEST(XlsxReader, BrokenFilesGiveAnErrorNamingTheFile) {
+  TempDir dir;
+  const std::string good = ReadBytes(kTemplate);
+  struct Case {
+    std::string label, bytes, message;
+  };
+  auto withSheet = [&](const std::string& xml) { return MakeZip(MinimalParts(xml), dir); };
+  auto without = [&](const std::string& part) {
+    auto parts = MinimalParts(SheetXml(""));
+    std::erase_if(parts, [&](const auto& p) { return p.first == part; });
+    return MakeZip(parts, dir);
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", "no readable zip"},
+      {"not a zip", "this is a text file, not a workbook", "no readable zip"},
+      {"truncated zip", good.substr(0, good.size() / 2), "zip"},
+      {"no workbook", without("xl/workbook.xml"), "no workbook"},
+      {"no worksheet part", without("xl/worksheets/sheet1.xml"), "worksheet part"},
+      {"bad XML", withSheet("<worksheet><sheetData><row>"), "bad XML"},
+      {"absurd row", withSheet(SheetXml(R"(<row r="99999999"/>)")), "bad row number"},
+      {"absurd column", withSheet(SheetXml(R"(<row r="1"><c r="ZZZZ1"/></row>)")),
+       "bad cell reference"},
+      {"missing shared string",
+       withSheet(SheetXml(R"(<row r="1"><c r="A1" t="s"><v>3</v></c></row>)")),
+       "cell A1 names shared string 3"},
+      {"missing style", withSheet(SheetXml(R"(<row r="1"><c r="A1" s="5"/></row>)")),
+       "cell A1 names cell format 5"},
+      {"text for a number", withSheet(SheetXml(R"(<row r="1"><c r="B1"><v>x1</v></c></row>)")),
+       "cell B1 holds no number"},
+      {"bad merge",
+       withSheet(R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                 R"(<sheetData/><mergeCells><mergeCell ref="A1:"/></mergeCells></worksheet>)"),
+       "bad merged range"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "broken " + c.label + ".xlsx";
+    try {
+      LoadXlsxFromMemory(c.bytes, name);
+      ADD_FAILURE() << c.label << ": no error";
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(name)) << c.label;
+      EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.label;
+    }
+  }
+  EXPECT_THROW(LoadXlsx(dir.File("missing.xlsx")), Error);
+}
+
+TEST(XlsxReader, AZipBombStopsAtTheCap) {
+  TempDir dir;
+  std::string huge = SheetXml("");
+  huge.insert(huge.size() - std::string("</worksheet>").size(), std::string(130u << 20, ' '));
+  const std::string bytes = MakeZip(MinimalParts(huge), dir);
+  ASSERT_LT(bytes.size(), 2u << 20);
+  try {
+    LoadXlsxFromMemory(bytes, "bomb.xlsx");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("bomb.xlsx"));
+    EXPECT_THAT(e.what(), HasSubstr("inflates to more than"));
+  }
+}
+
+TEST(XlsxReader, ReadsInlineAndRichTextAndBooleans) {
+  TempDir dir;
+  auto parts = MinimalParts(SheetXml(
+      R"(<row r="2" ht="20.5"><c r="A2" t="inlineStr"><is><t xml:space="preserve"> 前后 </t></is></c>)"
+      R"(<c r="C2" t="s"><v>0</v></c><c t="b"><v>1</v></c><c r="F2" t="str"><v>f_x000D_</v></c></row>)"));
+  parts.push_back(
+      {"xl/sharedStrings.xml",
+       R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+       R"(<si><r><t>富</t></r><r><rPr><b/></rPr><t>文本</t></r><rPh><t>ふ</t></rPh></si></sst>)"});
+  parts[2].second =
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet1.xml"/>)"
+      R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+      R"(</Relationships>)";
+  const SheetModel m = LoadXlsxFromMemory(MakeZip(parts, dir), "rich.xlsx");
+  EXPECT_EQ(m.name, "S");
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 2, 1)), " 前后 ");
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 2, 3)), "富文本");
+  EXPECT_EQ(std::get<double>(ValueAt(m, 2, 4)), 1.0);
+  EXPECT_EQ(std::get<std::string>(ValueAt(m, 2, 6)), "f\r");
+  EXPECT_EQ(m.rows[1].heightTwips, 410);
+  EXPECT_EQ(m.rows[0].heightTwips, -1);
+}
+
+}  // namespace
+}  // namespace qzv::sheet
