@@ -11,6 +11,7 @@
 namespace {
 
 using qzv::sheet::MemorySheet;
+using qzv::sheet::SheetModel;
 
 // A template like a report's: five heading rows with merges, the data-format row 6, a page
 // subtotal row 7 and a total row 8.
@@ -72,6 +73,30 @@ BENCHMARK(FillReport)
     ->Args({100000, 14})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// One insert three rows above the end of a sheet of N rows with a merge and a page break on
+// every fortieth row: the time should not grow with N.
+void InsertNearTheEnd(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  MemorySheet sheet(SheetModel{}, qzv::sheet::MakeFixedMeasurer(100, 200));
+  auto merge = sheet.GetFormatObject();
+  merge->SetMergeCells(true);
+  for (int r = 1; r <= rows; ++r) {
+    sheet.SetActiveCell(r, 1);
+    sheet.SetNumber(r);
+    if (r % 40 == 0) {
+      sheet.SetSelection(r - 1, 1, r, 2);
+      sheet.ApplyFormatObject(*merge);
+      sheet.SetRowPageBreak(r);
+    }
+  }
+  for (auto _ : state) {
+    sheet.SetActiveCell(static_cast<int>(sheet.model().rows.size()) - 2, 1);
+    sheet.InsertAtActiveCell(3);
+  }
+}
+
+BENCHMARK(InsertNearTheEnd)->Arg(1000)->Arg(100000)->Iterations(200000);
 
 }  // namespace
 

@@ -232,9 +232,15 @@ void MemorySheet::InsertAtActiveCell(int kind) {
          "kind " + std::to_string(kind) + " is not supported (only 3, a whole row)");
   }
   const int at = activeRow_;
-  if (static_cast<std::size_t>(at) >= static_cast<std::size_t>(kMaxRows)) {
-    Fail("InsertAtActiveCell", "row " + std::to_string(at) + " is the last row of the sheet");
+  // Nothing may be pushed beyond the last row of the sheet.
+  bool full = model_.rows.size() >= static_cast<std::size_t>(kMaxRows) ||
+              (!model_.pageBreaks.empty() && model_.pageBreaks.back() >= kMaxRows) ||
+              maxLineY_ > static_cast<float>(kMaxRows - 1);
+  for (auto it = model_.merges.rbegin();
+       !full && it != model_.merges.rend() && it->row1 >= kMaxRows - maxMergeSpan_; ++it) {
+    full = it->row2 >= kMaxRows;
   }
+  if (full) Fail("InsertAtActiveCell", "the sheet is full down to row " + std::to_string(kMaxRows));
 
   auto& rows = model_.rows;
   if (static_cast<std::size_t>(at) <= rows.size()) rows.insert(rows.begin() + (at - 1), Row{});

@@ -18,7 +18,8 @@
 //
 // Formats. SetFont (whole points, stored as twentieths), SetAlignment, SetNumberFormat,
 // SetMultiLineFlag and SetPageLabelFlag change every cell of the selection; GetFont, GetAlignment
-// and NumberFormat read the active cell. Formats are interned in the model's StylePool.
+// and NumberFormat read the active cell; an empty number format is stored as "General". Formats
+// are interned in the model's StylePool.
 //
 // Borders. SetBorder(outline, left, right, top, bottom, inside, colours...), each edge code -1
 // keep, 0 none, 1 thin, 2 thick (anything else: Error), applied in this order:
@@ -40,7 +41,8 @@
 // the break); a line point at or below the inserted row's top edge moves down one, except that a
 // line reaching from above that edge into it keeps its upper point (it stretches). The cost is
 // proportional to the rows, merges and breaks below the inserted row (plus the merges of at most
-// the tallest merge's height above it), not to the size of the sheet. Other kinds: Error.
+// the tallest merge's height above it), not to the size of the sheet. Other kinds, and an insert
+// that would push anything beyond the last row: Error.
 //
 // Copy and paste. CopySelection takes a snapshot of the selection's values, styles (fonts,
 // alignment, number formats, borders, flags) and the merges lying wholly inside it; not row

@@ -123,6 +123,16 @@ TEST_F(SheetTest, InsertBelowTheLastRowAndOtherKinds) {
   }
 }
 
+TEST(MemorySheetInsert, NeverPushesAnythingBeyondTheLastRow) {
+  SheetModel model;
+  model.pageBreaks = {MemorySheet::kMaxRows};
+  MemorySheet sheet(std::move(model), MakeFixedMeasurer(kCharWidth, kLineHeight));
+  sheet.SetActiveCell(5, 1);
+  EXPECT_THAT([&] { sheet.InsertAtActiveCell(3); },
+              ::testing::ThrowsMessage<Error>(HasSubstr("the sheet is full")));
+  EXPECT_THAT(sheet.model().pageBreaks, ElementsAre(MemorySheet::kMaxRows));
+}
+
 TEST_F(SheetTest, InsertsKeepTheHeadingRowsBelowABreakSetBeforeThem) {
   // A page end: the break goes on the record's row r, then the heading rows are inserted at r.
   Put(10, 1, "record");
