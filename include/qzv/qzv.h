@@ -174,8 +174,9 @@ class QZV_API Sheet {
   virtual std::int16_t GetRowHeight(int row) = 0;
   virtual void SetRowHeight(int row, int heightTwips) = 0;
 
-  // Kind 3 inserts a whole empty row at the active row; it and every row, merge, page break and
-  // line object at or below it move down one. No other kind is supported.
+  // Kind 3 inserts a whole empty row at the active row; it and every row, merge and line object
+  // at or below it move down one. A page break set on the active row stays there, so the new
+  // row starts that page; breaks below it move down. No other kind is supported.
   virtual void InsertAtActiveCell(int kind) = 0;
 
   // Copies the selection (contents, formats, borders and the merges lying wholly inside it);
