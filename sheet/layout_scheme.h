@@ -16,6 +16,10 @@
 // writer, the standard page ends, the heading repeat, the standard filler) so that it only
 // writes what differs. The record loop itself is written once, here.
 //
+// A report fills its ParameterSheet item by item (p.filler.kind = ...; p.filler.reserve = 300;):
+// the build warns about brace initialisers that leave members out. reports/budget/CTJJ_YSB1.cpp
+// is the plainest example, a report without rules of its own.
+//
 // Units: twips (1440 to the inch). Page quantities are computed as int; row heights pass to the
 // sheet as int and the sheet clamps them into 0..32767, so a page-end or filler height that comes
 // out negative (a page fuller than its reserves allow) gives a row of height 0, and one beyond
