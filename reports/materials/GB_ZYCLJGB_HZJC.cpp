@@ -1,10 +1,84 @@
 // GB_ZYCLJGB_HZJC: the main-materials price table: the resources flagged as main materials with
 // code, name, specification, unit, quantity, unit price and amount. It owns the work table
 // GB_ZYCLJGB_HZJC (no P_ prefix), which GB_ZYCLTJB_HZJC lays out too.
+//
+// The pages end without stretching: the page's last row keeps its height and gains a thick bottom
+// edge, and the gap to the page foot stays empty. The report prints no subtotal and no total.
 #include "frame/unit.h"
 #include "reports/units.h"
+#include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
+namespace {
+
+// The main materials by category, then code. HJ is left at its default: both layouts print the
+// products of the printed quantity and price instead.
+void RefreshRows(Connection&, db::Query& query, db::Table& table) {
+  query.SetSQL("SELECT * FROM rcjhz WHERE (SCBZ=1) AND (ZCBZ=1) ORDER BY sclb,clbh ASC");
+  query.Open();
+  const int count = query.RecordCount();
+  for (int k = 1; k <= count; ++k) {
+    table.Append();
+    table.SetField("XH", Variant::Text(std::to_string(k)));
+    table.SetField("CLBM", Variant::Text(query.FieldByName("CLBH").AsText()));
+    table.SetField("CLMC", Variant::Text(query.FieldByName("MC").AsText()));
+    table.SetField("TSYQ", Variant::Text(query.FieldByName("XHGG").AsText()));
+    table.SetField("DW", Variant::Text(query.FieldByName("DW").AsText()));
+    table.SetField("SL", Variant::Float(query.FieldByName("SL").AsFloat()));
+    table.SetField("YSJ", Variant::Float(query.FieldByName("ysj").AsFloat()));
+    table.SetField("DJ", Variant::Float(query.FieldByName("SCJ").AsFloat()));
+    table.SetField("DWJC", Variant::Float(query.FieldByName("JC").AsFloat()));
+    table.SetField("SortIndex", Variant::Integer(k));
+    table.Post();
+    query.Next();
+  }
+}
+
+void Report(Connection& connection, Sheet& sheet, Printer& printer) {
+  using namespace layout;
+  ParameterSheet params;
+  params.source = DataSource::WorkTable("GB_ZYCLJGB_HZJC");
+  params.columnCount = 8;
+  params.columns = {
+      ColumnSpec::Text("XH"),
+      ColumnSpec::Text("CLBM"),
+      ColumnSpec::Text("CLMC"),
+      ColumnSpec::Text("TSYQ"),
+      ColumnSpec::Text("DW"),
+      ColumnSpec::Number("SL"),
+      ColumnSpec::Number("DJ").FormatFirst(),
+      ColumnSpec::Custom([](const Record& record) -> CellContent {
+        return record.FieldByName("SL").AsFloat() * record.FieldByName("DJ").AsFloat();
+      }).FormatFirst(),
+  };
+  params.headingRows = 5;
+  params.placement = Placement::kInsertAll;
+  params.stretch = {.column = 3, .minimumTwips = 1000};
+  params.projectName = ProjectNameRule::kAlways;
+  params.hideWhenEmpty = false;
+  // Name and specification may each need several lines; the second fit decides.
+  params.fit = {.afterColumns = {3, 4}, .lastColumn = 6};
+  params.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder,
+                    kInnerOutlineBorder, kInnerBorder,        kInnerBorder,
+                    kInnerBorder,        kLastColumnBorder};
+  params.closingReserve = 0;
+  params.pageEnd = {.kind = PageEndKind::kPlain, .border = true, .stretch = PlainStretch::kNone};
+  // The title rows are copied over columns 1 to 6 only, as the template's title spans them.
+  params.headingRepeat = {
+      .kind = HeadingRepeatKind::kTitleThenBlock,
+      .merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3}, {3, 5, 4, 5}, {3, 6, 4, 6}},
+      .titleLastColumn = 6};
+  params.pageNumbers = {.firstColumn = 5, .lastColumn = 5};
+  params.pageSums = std::nullopt;
+  // The pushed-down data-format row takes up the rest of the last page; its content and borders
+  // stay as the template has them.
+  params.filler.kind = FillerKind::kFormatRowBelow;
+  params.filler.reserve = 0;
+  params.strikeLines = false;
+  Run(connection, sheet, printer, params);
+}
+
+}  // namespace
 
 const frame::UnitDef& GB_ZYCLJGB_HZJC_Unit() {
   static const frame::UnitDef unit{
@@ -26,8 +100,8 @@ const frame::UnitDef& GB_ZYCLJGB_HZJC_Unit() {
               {"DWJC", "Double", "0"},
           },
       .secondDelete = false,
-      .refreshRows = nullptr,
-      .report = nullptr,
+      .refreshRows = &RefreshRows,
+      .report = &Report,
       .result = frame::ReportResult::kEmpty,
       .optionList = "",
   };

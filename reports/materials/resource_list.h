@@ -1,0 +1,30 @@
+// The rule shared by the two lists read straight from the resource summary (OT_SBMXB and
+// OT_WJJCHZB): the template's data-format row, pushed below the data by the insert-all placement,
+// becomes the total row. At the last record it gets the label in column 2 and the total in the
+// last column; then it is stretched to the foot of the last page as the last-page filler.
+#ifndef QZV_REPORTS_MATERIALS_RESOURCE_LIST_H_
+#define QZV_REPORTS_MATERIALS_RESOURCE_LIST_H_
+
+#include <qzv/qzv.h>
+
+#include <functional>
+#include <string>
+
+#include "sheet/layout_scheme.h"
+
+namespace qzv::reports {
+
+struct TotalRow {
+  std::string label;                                    // UTF-8, written into column 2
+  std::function<double(const layout::Record&)> amount;  // one record's part of the total
+};
+
+// Runs the layout of `params` (insert-all placement, the data-format row as the filler) with the
+// total row added. `params` must leave the writeRecord, atLastRecord and lastPageFiller hooks
+// empty.
+void RunWithTotalRow(Connection& connection, Sheet& sheet, Printer& printer,
+                     layout::ParameterSheet params, TotalRow total);
+
+}  // namespace qzv::reports
+
+#endif  // QZV_REPORTS_MATERIALS_RESOURCE_LIST_H_
