@@ -155,8 +155,160 @@ def ctjj_ysb1(ws):
     page_setup(ws)
 
 
+# ---- material and equipment reports ----------------------------------------------------------
+
+def heading_cells(ws, row, captions, ncols, top=THICK, bottom=THIN):
+    """Column captions in one row, bold, thin lines inside and thick outer edges; a caption of
+    None leaves the cell empty (under a merge)."""
+    for col, caption in enumerate(captions, start=1):
+        set_cell(ws, row, col, caption, font_=font(10, bold=True), alignment=align(wrap=True),
+                 border=edge_border(col, ncols, top=top, bottom=bottom))
+
+
+def data_format_row(ws, row, formats, ncols, bottom=THIN):
+    """The data-format row: per column (horizontal alignment, wrap, number format)."""
+    for col, (horizontal, wrap, number_format) in enumerate(formats, start=1):
+        set_cell(ws, row, col, font_=font(9), alignment=align(horizontal, wrap=wrap),
+                 border=edge_border(col, ncols, bottom=bottom), number_format=number_format)
+
+
+def material_title_rows(ws, title, title_cols, page_cols):
+    """Rows 1 to 3 with the title merged over `title_cols` columns, the project-name cell (3, 1)
+    merged up to the column before the page-number cells."""
+    title_rows(ws, title, title_cols, page_cols)
+    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=page_cols[0] - 1)
+
+
+def closing_row(ws, row, label, label_col, ncols, number_col=None):
+    for col in range(1, ncols + 1):
+        set_cell(ws, row, col, label if col == label_col else None,
+                 alignment=align("center") if col == label_col else align("right"),
+                 border=edge_border(col, ncols, top=THIN, bottom=THICK),
+                 number_format="0.00" if col == number_col else None)
+
+
+def zycltjb(ws):
+    """Main-materials statistics table: eight columns, one column-heading row 4, data-format
+    row 5, page subtotal row 6 and total row 7 (both summed in column 7). Column 3, the unit,
+    takes what the page width leaves."""
+    ncols = 8
+    ws.title = "主要材料统计表"
+    material_title_rows(ws, "主 要 材 料 统 计 表", ncols, (7, 8))
+    heading_cells(ws, 4, ["材料编码", "材料名称", "单位", "数量", "预算价（元）", "合价（元）",
+                          "市场价（元）", "价差（元）"], ncols)
+    data_format_row(ws, 5, [("center", False, None), ("left", True, None),
+                            ("center", False, None), ("right", False, "0.000"),
+                            ("right", False, "0.00"), ("right", False, "0.00"),
+                            ("right", False, "0.00"), ("right", False, "0.00")], ncols)
+    closing_row(ws, 6, "本页小计", 2, ncols, number_col=7)
+    closing_row(ws, 7, "合计", 2, ncols, number_col=7)
+    column_widths(ws, [80, 150, 70, 73, 73, 73, 73, 73])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 27, 5: 17.75, 6: 17.75, 7: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
+def main_materials_headings(ws, captions, row5, merged, ncols):
+    """Column-heading rows 4 and 5: `captions` in row 4, `row5` in row 5; the listed columns
+    merged over both rows."""
+    heading_cells(ws, 4, captions, ncols, bottom=THIN)
+    heading_cells(ws, 5, row5, ncols, top=THIN)
+    for col in merged:
+        ws.merge_cells(start_row=4, start_column=col, end_row=5, end_column=col)
+
+
+def gb_zycljgb_hzjc(ws):
+    """Main-materials price table: eight columns, heading rows 1 to 5, data-format row 6. The
+    title rows span columns 1 to 6, as later pages copy them; the page-number cell is (3, 5).
+    Column 3, the name, takes what the page width leaves."""
+    ncols = 8
+    ws.title = "主要材料价格表"
+    material_title_rows(ws, "主 要 材 料 价 格 表", 6, (5, 6))
+    main_materials_headings(
+        ws, ["序号", "材料编码", "材料名称", "规格型号", "单位", "数量", "价格（元）", None],
+        [None, None, None, "特殊要求", None, None, "单价", "合价"], (1, 2, 3, 5, 6), ncols)
+    ws.merge_cells(start_row=4, start_column=7, end_row=4, end_column=8)
+    data_format_row(ws, 6, [("center", False, None), ("center", False, None),
+                            ("left", True, None), ("left", True, None), ("center", False, None),
+                            ("right", False, "0.000"), ("right", False, "0.00"),
+                            ("right", False, "0.00")], ncols, bottom=THICK)
+    column_widths(ws, [40, 85, 130, 120, 45, 75, 75, 90])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
+def gb_zycltjb_hzjc(ws):
+    """Main-materials price-difference table: nine columns, heading rows 1 to 5, data-format
+    row 6; the page-number cell is (3, 8). Column 3, the specification, takes what the page
+    width leaves."""
+    ncols = 9
+    ws.title = "主要材料价差表"
+    material_title_rows(ws, "主 要 材 料 价 差 表", ncols, (8, 9))
+    main_materials_headings(
+        ws, ["材料编码", "材料名称", "规格型号", "单位", "数量", "预算价（元）", "市场价（元）",
+             "单价价差（元）", "价差合计（元）"],
+        [None, None, "特殊要求", None, None, None, None, None, None],
+        (1, 2, 4, 5, 6, 7, 8, 9), ncols)
+    data_format_row(ws, 6, [("center", False, None), ("left", True, None), ("left", True, None),
+                            ("center", False, None), ("right", False, "0.000"),
+                            ("right", False, "0.00"), ("right", False, "0.00"),
+                            ("right", False, "0.00"), ("right", False, "0.00")], ncols,
+                    bottom=THICK)
+    column_widths(ws, [70, 125, 110, 40, 60, 60, 60, 60, 75])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
+def resource_list(ws, title, sheet_name, captions, formats, widths, page_col):
+    """A list straight from the resource summary: heading rows 1 to 4 and the data-format row 5,
+    which the layout pushes below the data as the total row (label in column 2, total in the
+    last column). Column 2, the name, takes what the page width leaves."""
+    ncols = len(captions)
+    ws.title = sheet_name
+    material_title_rows(ws, title, ncols, (page_col, ncols))
+    heading_cells(ws, 4, captions, ncols)
+    data_format_row(ws, 5, formats, ncols, bottom=THICK)
+    column_widths(ws, widths)
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 27, 5: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
+def ot_sbmxb(ws):
+    """Equipment detail list: eight columns; page-number cell (3, 7)."""
+    resource_list(
+        ws, "设 备 明 细 表", "设备明细表",
+        ["设备编码", "设备名称", "单位", "数量", "预算价（元）", "市场价（元）", "价差（元）",
+         "价差合计（元）"],
+        [("center", False, None), ("left", True, None), ("center", False, None),
+         ("right", False, "0.000"), ("right", False, "0.00"), ("right", False, "0.00"),
+         ("right", False, "0.00"), ("right", False, "0.00")],
+        [85, 200, 40, 65, 65, 65, 65, 80], 7)
+
+
+def ot_wjjchzb(ws):
+    """Unpriced-materials summary: six columns; page-number cell (3, 5)."""
+    resource_list(
+        ws, "未 计 价 材 料 汇 总 表", "未计价材料汇总表",
+        ["材料编码", "材料名称", "单位", "数量", "市场价（元）", "合价（元）"],
+        [("center", False, None), ("left", True, None), ("center", False, None),
+         ("right", False, "0.000"), ("right", False, "0.00"), ("right", False, "0.00")],
+        [85, 280, 45, 80, 80, 95], 5)
+
+
 TEMPLATES = {
     "CTJJ_YSB1": ctjj_ysb1,
+    "GB_ZYCLJGB_HZJC": gb_zycljgb_hzjc,
+    "GB_ZYCLTJB_HZJC": gb_zycltjb_hzjc,
+    "OT_SBMXB": ot_sbmxb,
+    "OT_WJJCHZB": ot_wjjchzb,
+    "ZYCLTJB": zycltjb,
 }
 
 

@@ -14,11 +14,11 @@ class MainMaterialsTest : public MaterialsTest {
  protected:
   // Heading rows 1 to 5 with the column captions merged over rows 4 and 5 where the report
   // merges them on later pages; data-format row 6; three single-line records fill a page.
-  void LoadPriceTemplate() {
+  void LoadPriceTemplate(int recordsPerPage = 3) {
     LoadTemplate({.columns = 8,
                   .wrapColumns = {3, 4},
                   .mergedHeadingColumns = {{1, 1}, {2, 2}, {3, 3}, {5, 5}, {6, 6}}},
-                 5, 3);
+                 5, recordsPerPage);
   }
   void LoadDifferenceTemplate() {
     LoadTemplate(
@@ -125,8 +125,9 @@ TEST_F(MainMaterialsTest, SecondFitDecidesTheHeightOfARow) {
        .scbz = 1,
        .zcbz = 1});
   Prepare("GB_ZYCLJGB_HZJC");
-  LoadPriceTemplate();
+  LoadPriceTemplate(10);
   Report("GB_ZYCLJGB_HZJC");
+  EXPECT_TRUE(model().pageBreaks.empty());
   EXPECT_EQ(Height(6), 3 * kLineHeight + 60 + 200);
 }
 

@@ -17,6 +17,8 @@ struct ListCase {
   double amount;      // what `selected` adds to the total
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.unit; }
+
 // Equipment: category 7, total of the difference amounts. Unpriced: flag WCBZ, total of
 // quantity x market price.
 const ListCase kCases[] = {
