@@ -82,6 +82,12 @@ struct ZipPackage::Impl {
   std::unordered_map<std::string, unz64_file_pos> entries;  // by lower-case name
   std::uint64_t totalRead = 0;
 
+  // Here rather than in ~ZipPackage: a constructor that fails after the open runs no
+  // destructor of its own.
+  ~Impl() {
+    if (zip != nullptr) unzClose(zip);
+  }
+
   [[noreturn]] void Fail(const std::string& what) const { throw Error(name + ": " + what); }
 };
 
@@ -122,9 +128,7 @@ ZipPackage::ZipPackage(const std::string& bytes, const std::string& name)
   if (rc != UNZ_END_OF_LIST_OF_FILE) impl_->Fail("damaged zip directory");
 }
 
-ZipPackage::~ZipPackage() {
-  if (impl_->zip != nullptr) unzClose(impl_->zip);
-}
+ZipPackage::~ZipPackage() = default;
 
 std::optional<std::string> ZipPackage::Read(const std::string& partName) {
   auto it = impl_->entries.find(Lower(partName));
