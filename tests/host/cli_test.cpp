@@ -1,0 +1,171 @@
+// The command-line host, run as a program: exit status, messages and the files it writes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sheet/xlsx.h"
+#include "testing/temp_folder.h"
+
+namespace {
+
+using qzv::testing::ReadBytes;
+using qzv::testing::TempFolder;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs qzv-report with the arguments (each quoted for the shell).
+Outcome RunHost(const TempFolder& folder, const std::vector<std::string>& args) {
+  std::string command = std::string(QZV_BINARY_DIR) + "/qzv-report";
+  for (const auto& arg : args) command += " '" + arg + "'";
+  command += " >" + folder.File("stdout") + " 2>" + folder.File("stderr");
+  const int raw = std::system(command.c_str());
+  Outcome outcome;
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = ReadBytes(folder.File("stdout"));
+  outcome.err = ReadBytes(folder.File("stderr"));
+  return outcome;
+}
+
+TEST(Cli, BadCommandLineGivesUsageAndStatus2) {
+  TempFolder folder;
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"run"},
+      {"run", "CTJJ_YSB1", "--project", "p.db"},
+      {"run", "CTJJ_YSB1", "--out", "o.xlsx"},
+      {"run", "CTJJ_YSB1", "CTJJ_YSB2", "--project", "p.db", "--out", "o.xlsx"},
+      {"run", "CTJJ_YSB1", "--project", "p.db", "--out", "o.xlsx", "--paper", "A5"},
+      {"run", "CTJJ_YSB1", "--project", "p.db", "--out", "o.xlsx", "--dpi", "many"},
+      {"run", "CTJJ_YSB1", "--project", "p.db", "--out", "o.xlsx", "--dpi"},
+      {"run", "CTJJ_YSB1", "--project", "p.db", "--out", "o.xlsx", "--landscape=yes"},
+      {"run", "CTJJ_YSB1", "--project", "p.db", "--out", "o.xlsx", "--colour"},
+      {"run", "CTJJ_YSB1", "--project", "p.db", "--project", "q.db", "--out", "o.xlsx"},
+      {"sample"},
+      {"sample", "p.db", "--norm-lines", "-1"},
+      {"units", "extra"},
+  };
+  for (const auto& args : cases) {
+    std::string text;
+    for (const auto& a : args) text += a + " ";
+    SCOPED_TRACE(text);
+    const Outcome outcome = RunHost(folder, args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_THAT(outcome.err, HasSubstr("usage:"));
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+TEST(Cli, UnknownUnitFailsNamingIt) {
+  TempFolder folder;
+  const Outcome outcome =
+      RunHost(folder, {"run", "NO_SUCH_UNIT", "--project", "p.db", "--out", folder.File("o.xlsx")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("unknown unit 'NO_SUCH_UNIT'"));
+}
+
+TEST(Cli, FailingStepIsNamedWithTheUnit) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
+  qzv::testing::WriteBytes(folder.File("broken.xlsx"), "not a zip file");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"run", "CTJJ_YSB1", "--project", folder.File("missing.db"), "--out", folder.File("o.xlsx")},
+       "qzv-report: CTJJ_YSB1: open project failed: "},
+      {{"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out", folder.File("o.xlsx"),
+        "--template", folder.File("broken.xlsx")},
+       "qzv-report: CTJJ_YSB1: template failed: "},
+      {{"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out", folder.File("o.xlsx"),
+        "--template", folder.File("missing.xlsx")},
+       "qzv-report: CTJJ_YSB1: template failed: "},
+      {{"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out",
+        folder.File("stdout") + "/o.xlsx"},
+       "qzv-report: CTJJ_YSB1: save failed: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome outcome = RunHost(folder, c.args);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, StartsWith(c.message));
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+TEST(Cli, RunLaysOutTheReportAndSavesIt) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
+  const std::string out = folder.File("reports/CTJJ_YSB1.xlsx");
+  const Outcome outcome =
+      RunHost(folder, {"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out", out});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");  // stderr is no terminal: no progress line
+
+  const auto model = qzv::sheet::LoadXlsx(out);
+  const int pages = static_cast<int>(model.pageBreaks.size()) + 1;
+  EXPECT_GT(pages, 1);
+  EXPECT_EQ(outcome.out,
+            "CTJJ_YSB1: 120 rows, " + std::to_string(pages) + " pages -> " + out + "\n");
+  EXPECT_EQ(model.page.paperSize, 9);  // A4
+
+  // The paper and orientation asked for are the ones the report was laid out for and saved with.
+  const Outcome landscape = RunHost(folder, {"run", "ctjj_ysb1", "--project", folder.File("p.db"),
+                                             "--out", out, "--paper", "letter", "--landscape"});
+  ASSERT_EQ(landscape.status, 0) << landscape.err;
+  const auto wide = qzv::sheet::LoadXlsx(out);
+  EXPECT_EQ(wide.page.paperSize, 1);
+  EXPECT_EQ(wide.page.orientation, qzv::sheet::Orientation::kLandscape);
+  EXPECT_GT(wide.pageBreaks.size(), model.pageBreaks.size());
+}
+
+TEST(Cli, HiddenSheetIsSavedAndSaid) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db"), "--norm-lines", "0"}).status, 0);
+  const std::string out = folder.File("o.xlsx");
+  const Outcome outcome =
+      RunHost(folder, {"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out", out});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            "CTJJ_YSB1: 0 rows, 1 page -> " + out + " (sheet hidden: the report has no rows)\n");
+  EXPECT_NO_THROW(qzv::sheet::LoadXlsx(out));
+}
+
+TEST(Cli, SampleWritesTheProjectAndTheReportDatabase) {
+  TempFolder folder;
+  const Outcome outcome = RunHost(folder, {"sample", folder.File("a/p.db"), "--norm-lines=40"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("40 norm lines"));
+  EXPECT_FALSE(ReadBytes(folder.File("a/p.db")).empty());
+  EXPECT_FALSE(ReadBytes(folder.File("a/system/BaoBiao.TBL")).empty());
+}
+
+TEST(Cli, UnitsListsEveryUnitWithItsState) {
+  TempFolder folder;
+  const Outcome outcome = RunHost(folder, {"units"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  std::istringstream lines(outcome.out);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_EQ(all.size(), 22u);
+  EXPECT_THAT(all.front(), MatchesRegex("CTJJ_YSB1 +built +.+"));
+  EXPECT_THAT(all[10], StartsWith("GB_FBFXGCLZHDJJSB_BHMC "));
+  EXPECT_THAT(all.back(), StartsWith("OT_WJJCHZB "));
+  for (const auto& line : all) {
+    EXPECT_THAT(line, MatchesRegex("[A-Z0-9_]+ +(built|not built|refresh only|report only) +.+"));
+  }
+}
+
+}  // namespace
