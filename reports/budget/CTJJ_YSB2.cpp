@@ -1,9 +1,80 @@
 // CTJJ_YSB2: the norm-line budget table with labour cost: the norm lines with their composite unit
 // price, its labour part, the amount and the labour amount; the page sums add the amounts.
 #include "frame/unit.h"
+#include "reports/budget/norm_line_rows.h"
 #include "reports/units.h"
+#include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
+namespace {
+
+// Every amount is copied as stored: a NULL price or amount stays NULL in the work table and
+// prints as 0.
+constexpr FieldRead kReads[] = {
+    {"SL", "gcl", ReadMode::kVariant},          {"XJ_ZHJJ", "ZHDJ", ReadMode::kVariant},
+    {"RGF_ZHJJ", "RGF", ReadMode::kVariant},    {"XJ_ZHHJ", "HJ_ZHDJ", ReadMode::kVariant},
+    {"RGF_ZHHJ", "HJ_RGF", ReadMode::kVariant},
+};
+
+void RefreshRows(Connection&, db::Query& query, db::Table& table) {
+  AppendNormLineRows(query, table, kReads);
+}
+
+// Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8; nine
+// columns, the page-number cells (3, 8)-(3, 9).
+//
+// The page sums add the amount of sheet column 8 (XJ_ZHHJ) and are printed in column 9, the
+// column that shows the labour amount in the data rows: the subtotal and total rows carry the
+// page's amount at the right end of the row, as every norm-line budget table does, and their
+// template cells in columns 1 to 8 say what the figure is.
+const layout::ParameterSheet& Layout() {
+  using namespace layout;
+  static const ParameterSheet sheet = [] {
+    ParameterSheet p;
+    p.source = DataSource::WorkTable("P_CTJJ_YSB2");
+    p.columnCount = 9;
+    p.columns = {ColumnSpec::Text("XH"),
+                 ColumnSpec::Text("DEBM"),
+                 NameReadAsVariant(),
+                 ColumnSpec::Text("DW"),
+                 ColumnSpec::Number("SL"),
+                 ColumnSpec::Number("XJ_ZHJJ"),
+                 ColumnSpec::Number("RGF_ZHJJ"),
+                 ColumnSpec::Number("XJ_ZHHJ"),
+                 ColumnSpec::Number("RGF_ZHHJ")};
+    p.headingRows = 5;
+    p.placement = Placement::kFormatRowFirst;
+    p.stretch = {3, 1000};
+    p.projectName = ProjectNameRule::kWhenNotEmpty;
+    p.presetRows = {7, 8};
+    p.hideWhenEmpty = true;
+    p.fit.afterColumns = {3};
+    p.fit.lastColumn = 9;
+    p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder,
+                 kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
+                 kInnerBorder,        kInnerOutlineBorder, kLastColumnBorder};
+    p.closingReserve = kDataRowHeight;
+    p.pageEnd.kind = PageEndKind::kSubtotal;
+    p.pageEnd.border = true;
+    // Columns 1 to 5 each over both column-heading rows, then 6-7 and 8-9 in the first.
+    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
+    p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3}, {3, 4, 4, 4},
+                              {3, 5, 4, 5}, {3, 6, 3, 7}, {3, 8, 3, 9}};
+    p.pageNumbers = {8, 9};
+    p.pageSums = PageSums{"XJ_ZHHJ", 9};
+    p.filler.kind = FillerKind::kInsertBelowLast;
+    p.filler.reserve = 300;
+    p.strikeLines = true;
+    return p;
+  }();
+  return sheet;
+}
+
+void Report(Connection& connection, Sheet& sheet, Printer& printer) {
+  layout::Run(connection, sheet, printer, Layout());
+}
+
+}  // namespace
 
 const frame::UnitDef& CTJJ_YSB2_Unit() {
   static const frame::UnitDef unit{
@@ -24,8 +95,8 @@ const frame::UnitDef& CTJJ_YSB2_Unit() {
               {"XJ_ZHHJ", "Double", "0"},
           },
       .secondDelete = true,
-      .refreshRows = nullptr,
-      .report = nullptr,
+      .refreshRows = RefreshRows,
+      .report = Report,
       .result = frame::ReportResult::kNull,
       .optionList = "",
   };

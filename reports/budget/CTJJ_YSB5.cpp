@@ -1,9 +1,87 @@
 // CTJJ_YSB5: the norm-line budget table by cost component with main material: as the table by cost
 // component, with the main material per unit beside the amounts; no strike lines.
 #include "frame/unit.h"
+#include "reports/budget/norm_line_rows.h"
 #include "reports/units.h"
+#include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
+namespace {
+
+// The labour, material and machinery amounts are read as text and go through their text form;
+// a NULL one gives the empty text, which the Double column rejects and the refresh ends there.
+// The other values are read as floats (a NULL becomes 0), the row kind as a whole number.
+// ZC_HJ takes the main material per unit, as ZC_ZHJJ does; no layout reads it.
+constexpr FieldRead kReads[] = {
+    {"SL", "gcl", ReadMode::kFloat},        {"XJ_ZHJJ", "ZHDJ", ReadMode::kFloat},
+    {"ZC_ZHJJ", "ZCF", ReadMode::kFloat},   {"RGF_HJ", "HJ_RGF", ReadMode::kText},
+    {"CLF_HJ", "HJ_CLF", ReadMode::kText},  {"JXF_HJ", "HJ_JXF", ReadMode::kText},
+    {"GLF_HJ", "HJ_GLF", ReadMode::kFloat}, {"ZC_HJ", "ZCF", ReadMode::kFloat},
+    {"LR_HJ", "HJ_LRF", ReadMode::kFloat},  {"XJ_HJ", "HJ_ZHDJ", ReadMode::kFloat},
+    {"BZ", "LBBZ", ReadMode::kInteger},
+};
+
+void RefreshRows(Connection&, db::Query& query, db::Table& table) {
+  AppendNormLineRows(query, table, kReads);
+}
+
+// Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8; fourteen
+// columns, the page-number cells (3, 13)-(3, 14). Sheet column 11 shows the main material per
+// unit again (the value of column 7). Without rows the sheet stays visible; no strike lines.
+const layout::ParameterSheet& Layout() {
+  using namespace layout;
+  static const ParameterSheet sheet = [] {
+    ParameterSheet p;
+    p.source = DataSource::WorkTable("P_CTJJ_YSB5");
+    p.columnCount = 14;
+    p.columns = {ColumnSpec::Text("XH"),
+                 ColumnSpec::Text("DEBM"),
+                 ColumnSpec::TrimmedText("FBFXGCMC"),
+                 ColumnSpec::Text("DW"),
+                 ColumnSpec::Number("SL"),
+                 ColumnSpec::Number("XJ_ZHJJ"),
+                 ColumnSpec::Number("ZC_ZHJJ"),
+                 ColumnSpec::Number("RGF_HJ"),
+                 ColumnSpec::Number("CLF_HJ"),
+                 ColumnSpec::Number("JXF_HJ"),
+                 ColumnSpec::Number("ZC_ZHJJ"),
+                 ColumnSpec::Number("GLF_HJ"),
+                 ColumnSpec::Number("LR_HJ"),
+                 ColumnSpec::Number("XJ_HJ")};
+    p.headingRows = 5;
+    p.placement = Placement::kFormatRowFirst;
+    p.stretch = {3, 1000};
+    p.projectName = ProjectNameRule::kWhenNotEmpty;
+    p.presetRows = {7, 8};
+    p.hideWhenEmpty = false;
+    p.fit.afterColumns = {3};
+    p.fit.lastColumn = 14;
+    p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
+                 kInnerOutlineBorder, kInnerBorder,        kInnerBorder,        kInnerBorder,
+                 kInnerBorder,        kInnerBorder,        kInnerBorder,        kInnerBorder,
+                 kInnerBorder,        kLastColumnBorder};
+    p.closingReserve = kDataRowHeight;
+    p.pageEnd.kind = PageEndKind::kSubtotal;
+    p.pageEnd.border = true;
+    // Columns 1 to 5 each over both column-heading rows, then 6-7 and 8-12 in the first.
+    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
+    p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3}, {3, 4, 4, 4},
+                              {3, 5, 4, 5}, {3, 6, 3, 7}, {3, 8, 3, 12}};
+    p.pageNumbers = {13, 14};
+    p.pageSums = PageSums{"XJ_HJ", 14};
+    p.filler.kind = FillerKind::kInsertBelowLast;
+    p.filler.reserve = 300;
+    p.strikeLines = false;
+    return p;
+  }();
+  return sheet;
+}
+
+void Report(Connection& connection, Sheet& sheet, Printer& printer) {
+  layout::Run(connection, sheet, printer, Layout());
+}
+
+}  // namespace
 
 const frame::UnitDef& CTJJ_YSB5_Unit() {
   static const frame::UnitDef unit{
@@ -30,8 +108,8 @@ const frame::UnitDef& CTJJ_YSB5_Unit() {
               {"BZ", "VarChar(10)", "0"},
           },
       .secondDelete = true,
-      .refreshRows = nullptr,
-      .report = nullptr,
+      .refreshRows = RefreshRows,
+      .report = Report,
       .result = frame::ReportResult::kEmpty,
       .optionList = "",
   };

@@ -1,0 +1,125 @@
+#include "reports/budget/norm_line_rows.h"
+
+#include <string>
+
+namespace qzv::reports {
+namespace {
+
+// "norm line '01-0012' (QD ID 57)": how a user finds the row in the bill. Reading the two
+// fields for a message must not hide the error being reported, so a failure gives what it can.
+std::string NormLineName(const db::Query& query) {
+  std::string code;
+  std::string id;
+  try {
+    code = query.FieldByName("Code").AsText();
+    id = query.FieldByName("ID").AsText();
+  } catch (const Error&) {
+  }
+  std::string name = "norm line '" + code + "'";
+  if (!id.empty()) name += " (QD ID " + id + ")";
+  return name;
+}
+
+const char* ModeName(ReadMode mode) {
+  switch (mode) {
+    case ReadMode::kVariant:
+      return "as stored";
+    case ReadMode::kFloat:
+      return "as a float";
+    case ReadMode::kInteger:
+      return "as a whole number";
+    case ReadMode::kText:
+      return "as text";
+  }
+  return "";
+}
+
+Variant Read(const Variant& value, ReadMode mode) {
+  switch (mode) {
+    case ReadMode::kVariant:
+      return value;
+    case ReadMode::kFloat:
+      return Variant::Float(value.AsFloat());
+    case ReadMode::kInteger:
+      return Variant::Integer(value.AsInteger());
+    case ReadMode::kText:
+      return Variant::Text(value.AsText());
+  }
+  return value;
+}
+
+std::string ColumnSource(const db::Query& query, const FieldRead& read) {
+  std::string text = std::string(read.column) + " is read " + ModeName(read.mode) +
+                     " from QD field " + std::string(read.field);
+  try {
+    if (query.FieldByName(read.field).IsNull()) text += ", which is NULL";
+  } catch (const Error&) {
+    // No such field: the error being reported says so.
+  }
+  return text;
+}
+
+// The data layer names a column it rejects as "field 'NAME'".
+bool NamesColumn(std::string_view message, std::string_view column) {
+  const std::string quoted = "field '" + std::string(column) + "'";
+  return message.find(quoted) != std::string_view::npos;
+}
+
+[[noreturn]] void PostFailed(const Error& error, const db::Query& query,
+                             std::span<const FieldRead> reads) {
+  std::string message = std::string(error.what()) + "; " + NormLineName(query);
+  for (const FieldRead& read : reads) {
+    if (NamesColumn(error.what(), read.column)) {
+      message += ": " + ColumnSource(query, read);
+      break;
+    }
+  }
+  throw Error(message);
+}
+
+}  // namespace
+
+void AppendNormLineRows(db::Query& query, db::Table& table, std::span<const FieldRead> reads) {
+  query.SetSQL(std::string(kNormLineQuery));
+  query.Open();
+  const int count = query.RecordCount();
+  for (int k = 1; k <= count; ++k) {
+    table.Append();
+    table.SetField("XH", Variant::Text(std::to_string(k)));
+    table.SetField("DEBM", Variant::Text(query.FieldByName("Code").AsText()));
+    table.SetField("FBFXGCMC", Variant::Text(query.FieldByName("xmmc").AsText()));
+    table.SetField("DW", Variant::Text(query.FieldByName("DW").AsText()));
+    for (const FieldRead& read : reads) {
+      Variant value;
+      try {
+        value = Read(query.FieldByName(read.field), read.mode);
+      } catch (const Error& e) {
+        throw Error(std::string(e.what()) + "; " + NormLineName(query) + ": " +
+                    ColumnSource(query, read));
+      }
+      table.SetField(read.column, value);
+    }
+    table.SetField("SortIndex", Variant::Integer(k));
+    try {
+      table.Post();
+    } catch (const Error& e) {
+      PostFailed(e, query, reads);
+    }
+    query.Next();
+  }
+}
+
+layout::ColumnSpec NameReadAsVariant() {
+  return layout::ColumnSpec::Custom([](const layout::Record& record) -> layout::CellContent {
+           try {
+             return record.FieldByName("FBFXGCMC").ToText();
+           } catch (const Error& e) {
+             throw Error(std::string(e.what()) + "; work-table column FBFXGCMC of norm line '" +
+                         record.FieldByName("DEBM").AsText() + "' (SortIndex " +
+                         record.FieldByName("SortIndex").AsText() + ")");
+           }
+         })
+      .Trimmed();
+}
+
+}  // namespace qzv::reports
