@@ -1,0 +1,210 @@
+// A project with norm lines of the test's own, the four norm-line budget table variants behind
+// their entry points, a template of their shape in an in-memory sheet with exact text metrics
+// and a printer whose page height is known to the twip.
+#ifndef QZV_TESTS_REPORTS_BUDGET_NORM_LINE_FIXTURE_H_
+#define QZV_TESTS_REPORTS_BUDGET_NORM_LINE_FIXTURE_H_
+
+#include <gtest/gtest.h>
+#include <qzv/qzv.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/sample/sample_project.h"
+#include "platform/db/sqlite_connection.h"
+#include "platform/sheet/memory_sheet.h"
+#include "platform/sheet/text_measure.h"
+#include "testing/temp_folder.h"
+
+namespace qzv::testing {
+
+// The entry points of one unit.
+struct UnitEntries {
+  const char* name;
+  const char* (*create)(Connection*);
+  const char* (*refresh)(Connection*);
+  const char* (*report)(Connection*, Sheet*, Printer*);
+};
+
+#define QZV_UNIT_ENTRIES(Prefix) \
+  UnitEntries { #Prefix, Prefix##_ef_Create, Prefix##_ef_Refresh, Prefix##_ef_Report }
+inline const UnitEntries kYsb2 = QZV_UNIT_ENTRIES(CTJJ_YSB2);
+inline const UnitEntries kYsb3 = QZV_UNIT_ENTRIES(CTJJ_YSB3);
+inline const UnitEntries kYsb4 = QZV_UNIT_ENTRIES(CTJJ_YSB4);
+inline const UnitEntries kYsb5 = QZV_UNIT_ENTRIES(CTJJ_YSB5);
+#undef QZV_UNIT_ENTRIES
+
+// A printer at 1440 dots per inch, so one dot is one twip.
+class TwipPrinter : public Printer {
+ public:
+  TwipPrinter(int widthTwips, int heightTwips) : width_(widthTwips), height_(heightTwips) {}
+  int DeviceCaps(int index) const override {
+    switch (index) {
+      case kHorzRes:
+        return width_;
+      case kVertRes:
+        return height_;
+      case kLogPixelsX:
+      case kLogPixelsY:
+        return 1440;
+      default:
+        throw Error("no such capability");
+    }
+  }
+
+ private:
+  int width_, height_;
+};
+
+// The project database: the host's tables, a project name and the norm lines added.
+class NormLineProject {
+ public:
+  NormLineProject() {
+    connection_ = db::OpenConnection(db::ConnectionTextForFile(folder_.File("project.db")), true);
+    sample::CreateProjectSchema(*connection_);
+    connection_->Execute("INSERT INTO jbxx (mc, nr) VALUES ('工程名称', '测试工程')");
+  }
+  Connection& db() { return *connection_; }
+
+  // A QD row with lbbz 4 and key0 1, after every norm line added before. Fields not given keep
+  // the table's defaults; a default-constructed Variant stores NULL.
+  void AddNormLine(const std::string& code, const std::map<std::string, Variant>& fields = {}) {
+    ++key_;
+    std::string names = "key0, key1, lbbz, code";
+    std::string marks = "1, ?, 4, ?";
+    std::vector<Variant> values = {Variant::Integer(key_), Variant::Text(code)};
+    for (const auto& [name, value] : fields) {
+      names += ", " + name;
+      marks += ", ?";
+      values.push_back(value);
+    }
+    connection_->Execute("INSERT INTO QD (" + names + ") VALUES (" + marks + ")", values);
+  }
+
+  // The work table's rows in SortIndex order, each as field name -> value.
+  std::vector<std::map<std::string, Variant>> WorkRows(const std::string& table) {
+    RecordSet set = connection_->Select("SELECT * FROM " + table + " ORDER BY SortIndex");
+    std::vector<std::map<std::string, Variant>> rows;
+    for (const auto& row : set.rows) {
+      std::map<std::string, Variant> named;
+      for (std::size_t i = 0; i < set.fields.size(); ++i) named[set.fields[i]] = row[i];
+      rows.push_back(std::move(named));
+    }
+    return rows;
+  }
+
+ private:
+  TempFolder folder_;
+  std::unique_ptr<Connection> connection_;
+  int key_ = 0;
+};
+
+// Heading rows 1 to 5 of 400 twips, the data-format row 6 of 355 (numbers from column 5 on),
+// page subtotal row 7 and total row 8 with their labels; no print margins. Column 3 is the
+// stretch column; the others are narrow.
+inline sheet::SheetModel NormLineTemplate(int columns) {
+  sheet::SheetModel m;
+  m.page.leftMarginInches = m.page.rightMarginInches = 0;
+  m.page.topMarginInches = m.page.bottomMarginInches = 0;
+  for (int c = 1; c <= columns; ++c) m.colWidthsTwips.push_back(c == 3 ? 3000 : 700);
+  m.rows.resize(8);
+  for (int k = 0; k < 5; ++k) m.rows[k].heightTwips = 400;
+  m.rows[5].heightTwips = 355;
+  m.rows[6].heightTwips = m.rows[7].heightTwips = 300;
+  auto put = [&](int row, int col, std::string text) {
+    auto& cells = m.rows[row - 1].cells;
+    if (static_cast<int>(cells.size()) < col) cells.resize(col);
+    cells[col - 1].value = std::move(text);
+  };
+  put(1, 1, "定额预算表");
+  for (int c = 1; c <= columns; ++c) {
+    put(4, c, "列" + std::to_string(c));
+    put(5, c, "下" + std::to_string(c));
+  }
+  sheet::CellStyle number;
+  number.numberFormat = "0.00";
+  number.hAlign = kHAlignRight;
+  const std::uint32_t numberStyle = m.styles.Intern(number);
+  m.rows[5].cells.resize(columns);
+  for (int c = 5; c <= columns; ++c) m.rows[5].cells[c - 1].style = numberStyle;
+  put(7, 1, "本页小计");
+  put(8, 1, "合计");
+  return m;
+}
+
+// One line of every text is 295 twips high, so a fitted one-line row is exactly 355 and gets
+// no fit allowance.
+inline std::unique_ptr<sheet::MemorySheet> NormLineSheet(int columns) {
+  return std::make_unique<sheet::MemorySheet>(NormLineTemplate(columns),
+                                              sheet::MakeFixedMeasurer(100, 295));
+}
+
+inline std::string CellText(const sheet::SheetModel& m, int row, int col) {
+  if (row > static_cast<int>(m.rows.size())) return "";
+  const auto& cells = m.rows[row - 1].cells;
+  if (col > static_cast<int>(cells.size())) return "";
+  if (const auto* text = std::get_if<std::string>(&cells[col - 1].value)) return *text;
+  return "";
+}
+
+// The number in the cell; a cell without a number fails the test.
+inline double CellNumber(const sheet::SheetModel& m, int row, int col) {
+  if (row <= static_cast<int>(m.rows.size())) {
+    const auto& cells = m.rows[row - 1].cells;
+    if (col <= static_cast<int>(cells.size())) {
+      if (const auto* number = std::get_if<double>(&cells[col - 1].value)) return *number;
+    }
+  }
+  ADD_FAILURE() << "no number in (" << row << ", " << col << ")";
+  return 0;
+}
+
+inline bool HasNumber(const sheet::SheetModel& m, int row, int col) {
+  if (row > static_cast<int>(m.rows.size())) return false;
+  const auto& cells = m.rows[row - 1].cells;
+  return col <= static_cast<int>(cells.size()) &&
+         std::holds_alternative<double>(cells[col - 1].value);
+}
+
+// A laid-out page: its data rows (column 1 a running number) and the page subtotal row that
+// follows them.
+struct LaidOutPage {
+  std::vector<int> dataRows;
+  int subtotalRow = 0;
+};
+struct LaidOutReport {
+  std::vector<LaidOutPage> pages;
+  int totalRow = 0;
+};
+
+// Reads the pages back from the sheet: data rows are the rows whose column 1 holds a running
+// number; every other row with a number in column `sumColumn` closes a page, except the last
+// one, which is the total row.
+inline LaidOutReport ReadLaidOutReport(const sheet::SheetModel& m, int sumColumn) {
+  LaidOutReport report;
+  LaidOutPage page;
+  for (int row = 1; row <= static_cast<int>(m.rows.size()); ++row) {
+    const std::string first = CellText(m, row, 1);
+    const bool running =
+        !first.empty() && first.find_first_not_of("0123456789") == std::string::npos;
+    if (running) {
+      page.dataRows.push_back(row);
+    } else if (HasNumber(m, row, sumColumn)) {
+      page.subtotalRow = row;
+      report.pages.push_back(page);
+      page = {};
+    }
+  }
+  if (!report.pages.empty()) {
+    report.totalRow = report.pages.back().subtotalRow;
+    report.pages.pop_back();
+  }
+  return report;
+}
+
+}  // namespace qzv::testing
+
+#endif  // QZV_TESTS_REPORTS_BUDGET_NORM_LINE_FIXTURE_H_
