@@ -148,7 +148,7 @@ def ctjj_ysb1(ws):
                      border=edge_border(col, ncols, top=THIN, bottom=THICK),
                      number_format="0.00" if col == 7 else None)
 
-    column_widths(ws, [40, 75, 230, 45, 80, 80, 95])
+    column_widths(ws, [40, 75, 230, 60, 80, 80, 95])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75, 8: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True

@@ -206,7 +206,7 @@ TEST(XlsxReader, LoadsTheBudgetTableTemplate) {
   EXPECT_EQ(m.rows[0].heightTwips, 600);
   for (int r = 4; r <= 8; ++r) EXPECT_EQ(m.rows[r - 1].heightTwips, 355) << r;
   EXPECT_EQ(m.defaultRowHeightTwips, 285);
-  const std::vector<int> widths = {600, 1125, 3450, 675, 1200, 1200, 1425};  // whole pixels
+  const std::vector<int> widths = {600, 1125, 3450, 900, 1200, 1200, 1425};  // whole pixels
   for (int c = 1; c <= 7; ++c) EXPECT_EQ(WidthAt(m, c), widths[c - 1]) << c;
   EXPECT_EQ(m.page.paperSize, 9);
   EXPECT_EQ(m.page.orientation, Orientation::kPortrait);
@@ -219,6 +219,20 @@ TEST(XlsxRoundTrip, TemplateKeepsEveryProperty) {
   const SheetModel original = LoadXlsx(kTemplate);
   SaveXlsx(original, dir.File("t.xlsx"));
   ExpectSameSheet(original, LoadXlsx(dir.File("t.xlsx")));
+}
+
+TEST(XlsxRoundTrip, EveryTemplateOfTheHostKeepsEveryProperty) {
+  TempDir dir;
+  int templates = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(QZV_SOURCE_DIR) / "host/templates")) {
+    if (entry.path().extension() != ".xlsx") continue;
+    ++templates;
+    SCOPED_TRACE(entry.path().filename().string());
+    const SheetModel original = LoadXlsx(entry.path().string());
+    SaveXlsx(original, dir.File("t.xlsx"));
+    ExpectSameSheet(original, LoadXlsx(dir.File("t.xlsx")));
+  }
+  EXPECT_GE(templates, 1);
 }
 
 // ---- a sheet with every property ------------------------------------------------------------
