@@ -132,6 +132,21 @@ TEST_F(ZYCLTJBTest, LastRecordOpeningAPageShowsItsAmountAloneAndTheWholeTotal) {
   EXPECT_EQ(Text(3, 1), "H3.1");
 }
 
+TEST_F(ZYCLTJBTest, FullLastPageGivesTheFillerNoHeightAndKeepsTheClosingRows) {
+  // The page test leaves no room for the closing rows: three records fill the page to U - 450,
+  // the filler would need -300 twips and gets 0; subtotal and total still follow at 355.
+  AddAmounts({1, 2, 3});
+  Prepare("ZYCLTJB");
+  LoadStatisticsTemplate();
+  Report("ZYCLTJB");
+  EXPECT_TRUE(model().pageBreaks.empty());
+  EXPECT_EQ(Height(8), 0);
+  EXPECT_EQ(Number(9, 7), 6);
+  EXPECT_EQ(Number(10, 7), 6);
+  EXPECT_EQ(Height(9), 355);
+  EXPECT_EQ(Height(10), 355);
+}
+
 TEST_F(ZYCLTJBTest, UnitIsTrimmedAndTheRowFitsItsName) {
   Add({.clbh = "A1", .mc = "很长的材料名称需要两行显示", .dw = " m3\t"});
   Prepare("ZYCLTJB");

@@ -189,7 +189,12 @@ TEST_F(MainMaterialsTest, NoMainMaterialKeepsBothSheetsVisibleAndUntouched) {
 TEST_F(MainMaterialsTest, DifferenceTableWithoutThePriceTableFailsBeforeWritingAnything) {
   LoadDifferenceTemplate();
   const sheet::SheetModel before = model();
-  EXPECT_THROW(Report("GB_ZYCLTJB_HZJC"), Error);
+  try {
+    Report("GB_ZYCLTJB_HZJC");
+    FAIL() << "laid out a table that does not exist";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("GB_ZYCLJGB_HZJC"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(Text(3, 1), "H3.1");
   EXPECT_EQ(Text(3, 8), "H3.8");
   EXPECT_EQ(model().colWidthsTwips, before.colWidthsTwips);
