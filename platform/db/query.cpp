@@ -338,9 +338,17 @@ Variant Table::Checked(std::size_t column, const Variant& value) const {
         return Variant::Float(number);
       }
       if (value.kind() == Kind::kInteger) return Variant::Float(value.AsFloat());
+      // The host's Double holds no infinity or NaN, and SQLite would store a NaN as NULL.
+      if (!std::isfinite(value.AsFloat())) throw invalid(Shown(value) + " is no finite number");
       return value;
     case ColumnRule::Kind::kInteger: {
-      if (value.kind() == Kind::kInteger) return value;
+      if (value.kind() == Kind::kInteger) {
+        const std::int64_t whole = std::get<std::int64_t>(value.value());
+        if (whole < -2147483648LL || whole > 2147483647LL) {
+          throw invalid(Shown(value) + " is out of the range of an Integer");
+        }
+        return value;
+      }
       double number = 0;
       if (value.kind() == Kind::kText) {
         if (!TryStrToFloat(value.AsText(), number)) throw invalid(Shown(value) + " is no number");

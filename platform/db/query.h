@@ -104,7 +104,8 @@ class Table : public RecordCursor {
   void SetField(std::string_view name, const Variant& value);
   // Writes the pending row. Each value must suit its column's declared type:
   //   Double / Integer: a number, or a text that reads as one (through its text form); any other
-  //     value fails with "Invalid value for field 'NAME'";
+  //     value fails with "Invalid value for field 'NAME'", and so do an infinity or NaN and, in
+  //     an Integer column, a whole number beyond 32 bits;
   //   VarChar(n): at most n characters; a longer text fails naming table, column and length;
   //   LongChar: any text; numbers are stored as their text.
   // NULL is stored as NULL in every column. A failing Post leaves the row unwritten.

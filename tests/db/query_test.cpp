@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "db_fixture.h"
 
 namespace qzv::db {
@@ -116,10 +118,16 @@ TEST_F(QueryTest, PostChecksValuesAgainstTheDeclaredTypes) {
       {"SL", Variant(), Variant(), nullptr},
       {"SL", Variant::Text("abc"), Variant(), "Invalid value for field 'SL'"},
       {"SL", Variant::Text(""), Variant(), "Invalid value for field 'SL'"},
+      // SQLite would keep a NaN as NULL and an infinity as such; the host's Double holds neither.
+      {"SL", Variant::Float(std::nan("")), Variant(), "Invalid value for field 'SL'"},
+      {"SL", Variant::Float(-HUGE_VAL), Variant(), "Invalid value for field 'SL'"},
       {"SortIndex", Variant::Text("7"), Variant::Integer(7), nullptr},
       {"SortIndex", Variant::Float(2.5), Variant::Integer(2), nullptr},
       {"SortIndex", Variant::Text("x"), Variant(), "Invalid value for field 'SortIndex'"},
       {"SortIndex", Variant::Float(1e10), Variant(), "Invalid value for field 'SortIndex'"},
+      {"SortIndex", Variant::Integer(2147483647), Variant::Integer(2147483647), nullptr},
+      {"SortIndex", Variant::Integer(10000000000), Variant(), "out of the range of an Integer"},
+      {"SortIndex", Variant::Integer(-2147483649), Variant(), "out of the range of an Integer"},
       {"XH", Variant::Text("一二三四五六七八九十"), Variant::Text("一二三四五六七八九十"), nullptr},
       {"XH", Variant::Text("一二三四五六七八九十一"), Variant(), "has 11 characters"},
       {"XH", Variant::Float(12.5), Variant::Text("12.5"), nullptr},
