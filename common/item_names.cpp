@@ -19,8 +19,32 @@ std::int32_t ToInt32(std::int64_t value, const std::string& what) {
   return static_cast<std::int32_t>(value);
 }
 
+// A field read as a 32-bit integer; a value that is no number fails naming `what`.
+std::int32_t IntegerOf(const Variant& value, const std::string& what) {
+  std::int64_t whole = 0;
+  try {
+    whole = value.AsInteger();
+  } catch (const Error& e) {
+    throw Error(what + ": " + e.what());
+  }
+  return ToInt32(whole, what);
+}
+
+bool IsIdName(const std::string& name) {
+  return name.size() == 2 && (name[0] == 'I' || name[0] == 'i') &&
+         (name[1] == 'D' || name[1] == 'd');
+}
+
+// A key of the item, named in messages with the item's ID when its row holds one.
 std::int32_t KeyOf(const db::RecordCursor& item, const char* field) {
-  return ToInt32(item.FieldByName(field).AsInteger(), std::string("QD.") + field);
+  std::string what = std::string("QD.") + field;
+  for (int i = 0; i < item.FieldCount(); ++i) {
+    if (IsIdName(item.FieldName(i))) {
+      what += " of the bill item with ID " + item.Field(i).AsText();
+      break;
+    }
+  }
+  return IntegerOf(item.FieldByName(field), what);
 }
 
 }  // namespace
@@ -30,7 +54,7 @@ std::int32_t ReadItemNameMode(Connection& connection) {
   query.SetSQL("select qdmc_dyfs From mark");
   query.Open();
   if (query.Eof()) return 0;
-  return ToInt32(query.Field(0).AsInteger(), "mark.qdmc_dyfs");
+  return IntegerOf(query.Field(0), "mark.qdmc_dyfs");
 }
 
 std::string KeyFilter(std::int32_t key1, std::int32_t key2, std::int32_t key3, std::int32_t key4) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qzv/qzv.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,34 @@ TEST_F(ItemNamesTest, PlainNamesQueryNothing) {
   EXPECT_THROW(workContent.ComposeItemName(item), Error);
   ItemNamer contentLines(*connection_, 7, ItemNameModes::kOneToSeven);
   EXPECT_THROW(contentLines.ComposeItemName(item), Error);
+}
+
+TEST_F(ItemNamesTest, TextsWhereNumbersBelongFailNamingTheField) {
+  Exec("DROP TABLE QD");
+  Exec(
+      "CREATE TABLE QD (ID Integer, key0 Integer, key1 LongChar, key2 Integer, key3 Integer, "
+      "key4 Integer, lbbz Integer, xmmc LongChar)");
+  AddRow(I(17), 1, {1, 1, 0, 0}, 2, T("清单"));
+  Exec("UPDATE QD SET key1 = 'x1' WHERE ID = 17");
+  Exec("INSERT INTO mark (qdmc_dyfs) VALUES ('七')");
+  struct Case {
+    std::function<void()> call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[&] { NameOf(I(17), 7, ItemNameModes::kOneToSeven); },
+       "QD.key1 of the bill item with ID 17: 'x1' is not a valid floating point value"},
+      {[&] { ReadItemNameMode(*connection_); },
+       "mark.qdmc_dyfs: '七' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << "no error: " << c.message;
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
 }
 
 TEST(KeyFilter, JoinsTheConditionsOfTheNonZeroKeys) {
