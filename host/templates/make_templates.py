@@ -155,6 +155,110 @@ def ctjj_ysb1(ws):
     page_setup(ws)
 
 
+def norm_line_variant(ws, *, title, groups, row5, widths, page_cols, sum_col, labels,
+                      landscape):
+    """A norm-line budget table variant: heading rows 1 to 5, data-format row 6, page subtotal
+    row 7 and total row 8, laid out like the seven-column table. `groups` lists the captions of
+    row 4 as (first column, last column, caption): a one-column caption with no row-5 caption
+    spans both heading rows, a wider one stands over the row-5 captions `row5` (column ->
+    caption). The page sums and the total go into column `sum_col`; `labels` are the captions
+    of the page subtotal row and the total row, written into column 3."""
+    ncols = len(widths)
+    title_rows(ws, title, ncols, page_cols)
+    bold = font(10, bold=True)
+    for first, last, caption in groups:
+        for col in range(first, last + 1):
+            border = edge_border(col, ncols, top=THICK)
+            set_cell(ws, 4, col, caption if col == first else None, font_=bold,
+                     alignment=align(wrap=True), border=border)
+            set_cell(ws, 5, col, row5.get(col), font_=bold, alignment=align(wrap=True),
+                     border=edge_border(col, ncols))
+        if first == last and first not in row5:
+            ws.merge_cells(start_row=4, start_column=first, end_row=5, end_column=first)
+        elif last > first:
+            ws.merge_cells(start_row=4, start_column=first, end_row=4, end_column=last)
+
+    # Data-format row: number, code and unit centred, the name left and wrapped, quantities to
+    # three decimals, prices and amounts to two.
+    for col in range(1, ncols + 1):
+        if col == 3:
+            alignment, number_format = align("left", wrap=True), None
+        elif col <= 4:
+            alignment, number_format = align("center"), None
+        else:
+            alignment, number_format = align("right"), "0.000" if col == 5 else "0.00"
+        set_cell(ws, 6, col, alignment=alignment, border=edge_border(col, ncols),
+                 number_format=number_format)
+
+    for row, label in ((7, labels[0]), (8, labels[1])):
+        for col in range(1, ncols + 1):
+            set_cell(ws, row, col, label if col == 3 else None,
+                     alignment=align("center") if col == 3 else align("right"),
+                     border=edge_border(col, ncols, top=THIN, bottom=THICK),
+                     number_format="0.00" if col == sum_col else None)
+
+    column_widths(ws, widths)
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75, 8: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws, landscape=landscape)
+
+
+LEADING_CAPTIONS = [(1, 1, "序号"), (2, 2, "定额编号"), (3, 3, "项目名称"), (4, 4, "单位"),
+                    (5, 5, "工程量")]
+
+
+def ctjj_ysb2(ws):
+    """Norm-line budget table with labour cost: nine columns; the page sums add the composite
+    amount of column 8 and stand in column 9, so the closing rows say which amount they sum."""
+    ws.title = "预算表"
+    norm_line_variant(
+        ws, title="预 算 表", landscape=False, page_cols=(8, 9), sum_col=9,
+        groups=LEADING_CAPTIONS + [(6, 7, "单价（元）"), (8, 9, "合价（元）")],
+        row5={6: "综合单价", 7: "其中：人工费", 8: "综合合价", 9: "其中：人工费"},
+        widths=[40, 70, 200, 40, 65, 70, 70, 80, 80],
+        labels=("本页小计（综合合价）", "合计（综合合价）"))
+
+
+def ctjj_ysb3(ws):
+    """Norm-line budget table with base price: nine columns; the page sums add the composite
+    amount of column 9."""
+    ws.title = "预算表"
+    norm_line_variant(
+        ws, title="预 算 表", landscape=False, page_cols=(8, 9), sum_col=9,
+        groups=LEADING_CAPTIONS + [(6, 7, "基价（元）"), (8, 9, "综合价（元）")],
+        row5={6: "单价", 7: "合价", 8: "单价", 9: "合价"},
+        widths=[40, 70, 200, 40, 65, 70, 80, 70, 80],
+        labels=("本页小计", "合计"))
+
+
+def ctjj_ysb4(ws):
+    """Norm-line budget table by cost component: twelve columns, landscape; the page sums add
+    the total amount of column 12."""
+    ws.title = "预算表"
+    norm_line_variant(
+        ws, title="预 算 表", landscape=True, page_cols=(11, 12), sum_col=12,
+        groups=LEADING_CAPTIONS + [(6, 6, "综合单价（元）"), (7, 12, "合价（元）")],
+        row5={7: "人工费", 8: "材料费", 9: "机械费", 10: "管理费", 11: "利润", 12: "合计"},
+        widths=[40, 75, 260, 40, 70, 80, 75, 75, 75, 75, 75, 85],
+        labels=("本页小计", "合计"))
+
+
+def ctjj_ysb5(ws):
+    """Norm-line budget table by cost component with main material: fourteen columns,
+    landscape. Column 11 shows the main material per unit again (the value of column 7), and
+    its caption says so. The page sums add the total amount of column 14."""
+    ws.title = "预算表"
+    norm_line_variant(
+        ws, title="预 算 表", landscape=True, page_cols=(13, 14), sum_col=14,
+        groups=LEADING_CAPTIONS + [(6, 7, "单价（元）"), (8, 12, "费用组成（元）"),
+                                   (13, 13, "利润（元）"), (14, 14, "合计（元）")],
+        row5={6: "综合单价", 7: "主材单价", 8: "人工费", 9: "材料费", 10: "机械费",
+              11: "主材单价", 12: "管理费"},
+        widths=[40, 70, 180, 40, 65, 70, 65, 65, 65, 65, 65, 65, 65, 85],
+        labels=("本页小计", "合计"))
+
+
 # ---- material and equipment reports ----------------------------------------------------------
 
 def heading_cells(ws, row, captions, ncols, top=THICK, bottom=THIN):
@@ -304,6 +408,10 @@ def ot_wjjchzb(ws):
 
 TEMPLATES = {
     "CTJJ_YSB1": ctjj_ysb1,
+    "CTJJ_YSB2": ctjj_ysb2,
+    "CTJJ_YSB3": ctjj_ysb3,
+    "CTJJ_YSB4": ctjj_ysb4,
+    "CTJJ_YSB5": ctjj_ysb5,
     "GB_ZYCLJGB_HZJC": gb_zycljgb_hzjc,
     "GB_ZYCLTJB_HZJC": gb_zycltjb_hzjc,
     "OT_SBMXB": ot_sbmxb,

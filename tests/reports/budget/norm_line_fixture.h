@@ -1,6 +1,6 @@
 // A project with norm lines of the test's own, the four norm-line budget table variants behind
-// their entry points, a template of their shape in an in-memory sheet with exact text metrics
-// and a printer whose page height is known to the twip.
+// their entry points and a template of their shape in an in-memory sheet with exact text
+// metrics (the printer is the layout tests' TwipPrinter).
 #ifndef QZV_TESTS_REPORTS_BUDGET_NORM_LINE_FIXTURE_H_
 #define QZV_TESTS_REPORTS_BUDGET_NORM_LINE_FIXTURE_H_
 
@@ -17,6 +17,7 @@
 #include "platform/db/sqlite_connection.h"
 #include "platform/sheet/memory_sheet.h"
 #include "platform/sheet/text_measure.h"
+#include "testing/layout_fixture.h"
 #include "testing/temp_folder.h"
 
 namespace qzv::testing {
@@ -36,28 +37,6 @@ inline const UnitEntries kYsb3 = QZV_UNIT_ENTRIES(CTJJ_YSB3);
 inline const UnitEntries kYsb4 = QZV_UNIT_ENTRIES(CTJJ_YSB4);
 inline const UnitEntries kYsb5 = QZV_UNIT_ENTRIES(CTJJ_YSB5);
 #undef QZV_UNIT_ENTRIES
-
-// A printer at 1440 dots per inch, so one dot is one twip.
-class TwipPrinter : public Printer {
- public:
-  TwipPrinter(int widthTwips, int heightTwips) : width_(widthTwips), height_(heightTwips) {}
-  int DeviceCaps(int index) const override {
-    switch (index) {
-      case kHorzRes:
-        return width_;
-      case kVertRes:
-        return height_;
-      case kLogPixelsX:
-      case kLogPixelsY:
-        return 1440;
-      default:
-        throw Error("no such capability");
-    }
-  }
-
- private:
-  int width_, height_;
-};
 
 // The project database: the host's tables, a project name and the norm lines added.
 class NormLineProject {
