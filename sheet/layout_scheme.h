@@ -252,7 +252,8 @@ struct LayoutHooks {
   // heading rows go (the moving rows stand at r' then). The scheme then counts the page, adds
   // its page-number cells in row r' + 2, repeats the headings at r' and restarts the running
   // height. Page sums are kept around the hook as around the standard page ends: pageSum()
-  // already lacks the moving record's amount.
+  // already lacks the moving record's amount. Rows a hook inserts go through
+  // PagedLayout::InsertRow, so that recordRow() stays on the moving record.
   std::function<int(PagedLayout&, const Record&, int row)> pageEnd;
   // After the heading rows were repeated at r' and the running height restarted (heading
   // height + the heights of the moved rows); may change the running height.

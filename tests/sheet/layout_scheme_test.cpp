@@ -356,6 +356,21 @@ TEST_F(LayoutScheme, PlainPageEndStretchesTheLastRowToThePageFoot) {
   EXPECT_EQ(CellText(*sheet_, 26, 7), "第2页 共2页");
 }
 
+TEST_F(LayoutScheme, FillerHeightBelowZeroBecomesZero) {
+  // A plain page end leaves no room for the reserve of 300: 2000 + 18 x 355 = 8390 fits, and
+  // the filler would be 9000 - 8390 - 450 - 300 = -140.
+  AddRecords(18);
+  MakeSheet();
+  ParameterSheet p = PlainSheet();
+  p.filler.kind = FillerKind::kInsertBelowLast;
+  p.filler.reserve = 300;
+  Lay(p);
+  EXPECT_TRUE(sheet_->model().pageBreaks.empty());
+  EXPECT_EQ(CellText(*sheet_, 23, 1), "18");
+  EXPECT_EQ(CellText(*sheet_, 24, 1), "");
+  EXPECT_EQ(sheet_->GetRowHeight(24), 0);
+}
+
 TEST_F(LayoutScheme, UsableHeightIsTakenAfreshAtEachPageTest) {
   AddRecords(20);
   MakeSheet();
