@@ -219,6 +219,18 @@ int RunCommand(const std::vector<std::string>& args) {
     auto connection = Step("open project",
                            [&] { return db::OpenConnection(db::ConnectionTextForFile(*project)); });
     Step("install report database", [] { InstallReportDatabase(); });
+    // The template is loaded first, so that a missing or broken one fails before the work
+    // tables are touched.
+    progress->Phase("template");
+    sheet::SheetModel model = Step("template", [&] {
+      const auto given = arguments.Value("template");
+      return sheet::LoadXlsx(given ? *given : FindTemplate(*unit).string());
+    });
+    // The saved file prints on the paper the report was laid out for.
+    model.page.paperSize = printer.xlsxPaperCode();
+    model.page.orientation = orientation == printer::Orientation::kLandscape
+                                 ? sheet::Orientation::kLandscape
+                                 : sheet::Orientation::kPortrait;
 
     if (!unit->fillingUnit.empty()) {
       const HostUnit* filling = FindHostUnit(unit->fillingUnit);
@@ -233,16 +245,6 @@ int RunCommand(const std::vector<std::string>& args) {
     progress->Phase("refresh");
     Step("refresh", [&] { unit->refresh(connection.get()); });
 
-    progress->Phase("template");
-    sheet::SheetModel model = Step("template", [&] {
-      const std::string path = arguments.Value("template").value_or(FindTemplate(*unit).string());
-      return sheet::LoadXlsx(path);
-    });
-    // The saved file prints on the paper the report was laid out for.
-    model.page.paperSize = printer.xlsxPaperCode();
-    model.page.orientation = orientation == printer::Orientation::kLandscape
-                                 ? sheet::Orientation::kLandscape
-                                 : sheet::Orientation::kPortrait;
     const std::size_t templateRows = model.rows.size();
     sheet::MemorySheet sheet(std::move(model));
 

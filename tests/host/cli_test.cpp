@@ -176,8 +176,14 @@ TEST(Cli, UnitsListsEveryUnitWithItsState) {
 TEST(Cli, PriceDifferenceTableFillsThePriceTableFirst) {
   TempFolder folder;
   ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
-  const Outcome outcome = RunHost(folder, {"run", "GB_ZYCLTJB_HZJC", "--project",
-                                           folder.File("p.db"), "--out", folder.File("o.xlsx")});
+  // A template of the price-difference table's shape: heading rows 1 to 5, data-format row 6.
+  qzv::sheet::SheetModel model;
+  model.rows.resize(6);
+  for (auto& row : model.rows) row.cells.resize(9);
+  qzv::sheet::SaveXlsx(model, folder.File("t.xlsx"));
+  const Outcome outcome =
+      RunHost(folder, {"run", "GB_ZYCLTJB_HZJC", "--project", folder.File("p.db"), "--out",
+                       folder.File("o.xlsx"), "--template", folder.File("t.xlsx")});
   auto connection = qzv::db::OpenConnection(qzv::db::ConnectionTextForFile(folder.File("p.db")));
   EXPECT_NO_THROW(connection->TableColumns("GB_ZYCLJGB_HZJC")) << outcome.err;
   if (outcome.status == 0) {
