@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/db/names.h"
+
 namespace qzv::db {
 
 namespace {
@@ -33,17 +35,6 @@ bool IsWordStart(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 bool IsWordPart(char c) { return IsWordStart(c) || IsDigit(c) || c == '$'; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 [[noreturn]] void Unclosed(const char* what, std::string_view sql) {
   throw Error(std::string(what) + " is not closed in statement \"" + std::string(sql) + "\"");

@@ -4,28 +4,11 @@
 #include <cmath>
 
 #include "common/delphi_text.h"
+#include "platform/db/names.h"
 
 namespace qzv::db {
 
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
-std::string Lowercase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool IsNameChar(char c, bool first) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
@@ -38,14 +21,6 @@ bool IsPlainName(std::string_view name) {
     if (!IsNameChar(name[i], i == 0)) return false;
   }
   return true;
-}
-
-std::string TrimBlanks(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  return std::string(text.substr(begin, end - begin));
 }
 
 // A table name is written into statements between brackets, which have no escape.
@@ -227,7 +202,7 @@ void Table::SetIndexFieldNames(std::string fields) {
 }
 
 Table::ColumnRule Table::RuleFor(std::string_view declared) {
-  const std::string type = Lowercase(TrimBlanks(declared));
+  const std::string type = AsciiLowercase(TrimBlanks(declared));
   const std::size_t paren = type.find('(');
   const std::string base = TrimBlanks(std::string_view(type).substr(0, paren));
   ColumnRule rule;

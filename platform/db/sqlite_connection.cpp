@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/db/jet_sql.h"
+#include "platform/db/names.h"
 
 namespace qzv::db {
 
@@ -15,21 +16,6 @@ namespace {
 // Statements kept prepared; beyond this many distinct texts the cache starts over, so a caller
 // that builds a new text per row cannot make it grow without bound.
 constexpr std::size_t kMaxCachedStatements = 200;
-
-std::string TrimBlanks(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
-std::string Lowercase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // The "Data Source" value of an ADO connection text: ';'-separated key=value pairs, keys
 // without regard to case, a value optionally in double quotes.
@@ -41,7 +27,7 @@ std::string DataSource(const std::string& connectionText) {
     const std::string_view pair(connectionText.data() + begin, end - begin);
     const std::size_t eq = pair.find('=');
     if (eq != std::string_view::npos &&
-        Lowercase(TrimBlanks(pair.substr(0, eq))) == "data source") {
+        AsciiLowercase(TrimBlanks(pair.substr(0, eq))) == "data source") {
       std::string value = TrimBlanks(pair.substr(eq + 1));
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
