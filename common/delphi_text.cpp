@@ -126,13 +126,20 @@ double StrToFloat(std::string_view text) {
   return value;
 }
 
+double RoundHalfEven(double value) {
+  if (!std::isfinite(value)) return value;
+  // Exact: below 2^52 the fraction is a multiple of the value's last bit; above, it is 0.
+  double whole = std::floor(value);
+  const double fraction = value - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+  return whole;
+}
+
 double RoundTo2(double value) {
   const double quotient = value / 0.01;
   // Beyond 2^52 every double is already whole.
   if (!std::isfinite(quotient) || std::fabs(quotient) >= 4503599627370496.0) return value;
-  double whole = std::floor(quotient);
-  const double fraction = quotient - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+  const double whole = RoundHalfEven(quotient);
   return (whole == 0 ? 0.0 : whole) * 0.01;
 }
 

@@ -20,6 +20,11 @@ double StrToFloat(std::string_view text);
 // As StrToFloat, without throwing: false when the text is no number.
 bool TryStrToFloat(std::string_view text, double& value);
 
+// Rounds to the nearest whole number, an exact half going to the even neighbour (2.5 gives 2,
+// 3.5 gives 4, -2.5 gives -2), as the host's runtime and database round. Infinities and NaN
+// come back as they are.
+double RoundHalfEven(double value);
+
 // Rounds to two decimals the host's way: x / 0.01, rounded to the nearest whole number with an
 // exact half going to the even neighbour, times 0.01, all in double precision.
 double RoundTo2(double value);

@@ -45,15 +45,6 @@ std::string Shown(const Variant& value) {
   return value.kind() == Variant::Kind::kText ? "'" + value.AsText() + "'" : value.AsText();
 }
 
-// Rounds half to even, as the host's database does when a number goes into a whole-number
-// column.
-double RoundHalfEven(double value) {
-  double whole = std::floor(value);
-  const double fraction = value - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-  return whole;
-}
-
 bool SameValue(const Variant& field, const Variant& value) {
   using Kind = Variant::Kind;
   if (field.IsNull() || value.IsNull()) return field.IsNull() && value.IsNull();

@@ -30,16 +30,10 @@ const char* TypeName(Variant::Kind kind) {
               ") into type (" + to + ")");
 }
 
-// Rounds to the nearest whole number, an exact half going to the even neighbour, and checks
-// that the result fits 64 bits.
-std::int64_t RoundHalfEven(double value) {
-  if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0) {
-    throw Error("'" + FloatToStr(value) + "' is out of the range of a whole number");
-  }
-  double whole = std::floor(value);
-  const double fraction = value - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-  if (whole >= 9223372036854775808.0) {
+// Rounds half to even and checks that the result fits 64 bits.
+std::int64_t RoundToInt64(double value) {
+  const double whole = RoundHalfEven(value);
+  if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0)) {
     throw Error("'" + FloatToStr(value) + "' is out of the range of a whole number");
   }
   return static_cast<std::int64_t>(whole);
@@ -55,7 +49,7 @@ std::int64_t TextToInteger(const std::string& text) {
   std::int64_t whole = 0;
   const auto [stop, ec] = std::from_chars(begin, end, whole);
   if (ec == std::errc() && stop == end && begin != end) return whole;
-  return RoundHalfEven(StrToFloat(text));
+  return RoundToInt64(StrToFloat(text));
 }
 
 }  // namespace
@@ -115,7 +109,7 @@ std::int64_t Variant::AsInteger() const {
     case Kind::kInteger:
       return std::get<std::int64_t>(value_);
     case Kind::kFloat:
-      return RoundHalfEven(std::get<double>(value_));
+      return RoundToInt64(std::get<double>(value_));
     case Kind::kText:
       return TextToInteger(std::get<std::string>(value_));
   }

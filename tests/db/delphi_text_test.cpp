@@ -92,6 +92,27 @@ TEST(DelphiText, FloatToStrTextReadsBackToTheSameFifteenDigits) {
   }
 }
 
+TEST(DelphiText, RoundHalfEvenGoesToTheEvenNeighbourOnExactHalves) {
+  const struct {
+    double value, rounded;
+  } cases[] = {
+      {2.5, 2},
+      {3.5, 4},
+      {-2.5, -2},
+      {-3.5, -4},
+      {0.5, 0},
+      {-0.5, -0},
+      {2.4999999, 2},
+      {2.5000001, 3},
+      {-1.2, -1},
+      {7, 7},
+      {4503599627370497.0, 4503599627370497.0},  // beyond 2^52: already whole
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+  EXPECT_TRUE(std::isnan(RoundHalfEven(NAN)));
+  EXPECT_EQ(RoundHalfEven(-INFINITY), -INFINITY);
+}
+
 TEST(DelphiText, RoundTo2RoundsTheQuotientHalfToEven) {
   const struct {
     double value;
