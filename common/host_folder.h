@@ -4,6 +4,8 @@
 #ifndef QZV_COMMON_HOST_FOLDER_H_
 #define QZV_COMMON_HOST_FOLDER_H_
 
+#include <qzv/qzv.h>
+
 #include <string>
 
 namespace qzv {
@@ -13,10 +15,7 @@ namespace qzv {
 // cannot be read.
 std::string HostFolder();
 
-// Makes `folder` the host folder for every later HostFolder() call: for hosts that keep their
-// data outside the executable's folder, and for tests. A missing closing '/' is added. An empty
-// text goes back to the executable's folder.
-void SetHostFolder(std::string folder);
+// SetHostFolder, which replaces it, is part of the public interface (qzv/qzv.h).
 
 }  // namespace qzv
 

@@ -194,9 +194,8 @@ class QZV_API Sheet {
   // -1 keep, 0 none, 1 thin, 2 thick; five colours (0 black).
   virtual void SetBorder(std::int16_t outline, std::int16_t left, std::int16_t right,
                          std::int16_t top, std::int16_t bottom, std::int16_t inside,
-                         std::int32_t outlineColor, std::int32_t leftColor,
-                         std::int32_t rightColor, std::int32_t topColor,
-                         std::int32_t bottomColor) = 0;
+                         std::int32_t outlineColor, std::int32_t leftColor, std::int32_t rightColor,
+                         std::int32_t topColor, std::int32_t bottomColor) = 0;
 
   // SetFont takes the size in whole points; GetFont gives it in twentieths of a point.
   virtual void SetFont(const std::string& name, std::int32_t charSet, std::int16_t sizePoints,
@@ -258,17 +257,28 @@ class QZV_API Printer {
   virtual int DeviceCaps(int index) const = 0;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Host folder
+// ---------------------------------------------------------------------------------------------
+
+// The library finds the files the host keeps beside its program (FBFXGCLQD.ini and
+// system/BaoBiao.TBL) in the host folder: by default the folder of the running executable.
+// SetHostFolder makes `folder` the host folder for every later call, for hosts that keep these
+// files elsewhere; a missing closing '/' is added, and an empty text goes back to the
+// executable's folder. Like the entry points, it is not thread-safe.
+QZV_API void SetHostFolder(std::string folder);
+
 }  // namespace qzv
 
 // ---------------------------------------------------------------------------------------------
 // Entry points
 // ---------------------------------------------------------------------------------------------
 
-#define QZV_DECLARE_UNIT_ENTRIES(Prefix)                                                       \
-  QZV_API const char* Prefix##_ef_Create(qzv::Connection* connection);                         \
-  QZV_API const char* Prefix##_ef_Refresh(qzv::Connection* connection);                        \
-  QZV_API const char* Prefix##_ef_Report(qzv::Connection* connection, qzv::Sheet* sheet,       \
-                                         qzv::Printer* printer);                               \
+#define QZV_DECLARE_UNIT_ENTRIES(Prefix)                                                 \
+  QZV_API const char* Prefix##_ef_Create(qzv::Connection* connection);                   \
+  QZV_API const char* Prefix##_ef_Refresh(qzv::Connection* connection);                  \
+  QZV_API const char* Prefix##_ef_Report(qzv::Connection* connection, qzv::Sheet* sheet, \
+                                         qzv::Printer* printer);                         \
   QZV_API const char* Prefix##_ef_OFList();
 
 extern "C" {

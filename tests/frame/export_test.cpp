@@ -109,6 +109,10 @@ TEST(Exports, InterfaceTypesVisibleInternalsHidden) {
   // A host catches qzv::Error and implements the interfaces, so their type information is shared.
   EXPECT_TRUE(names.count("_ZTIN3qzv5ErrorE")) << "typeinfo for qzv::Error";
   EXPECT_TRUE(names.count("_ZTIN3qzv10ConnectionE")) << "typeinfo for qzv::Connection";
+  // A host that keeps its files elsewhere names its folder.
+  EXPECT_TRUE(
+      names.count("_ZN3qzv13SetHostFolderENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"))
+      << "qzv::SetHostFolder";
   for (const std::string& name : names) {
     EXPECT_EQ(name.find("FloatToStr"), std::string::npos) << name;
     EXPECT_EQ(name.rfind("_ZN3qzv5frame", 0), std::string::npos) << name;
