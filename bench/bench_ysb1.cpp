@@ -52,8 +52,11 @@ void WriteFloor(const qzv::sheet::SheetModel& model, const std::string& path) {
     format_set_font_name(f, s.font.name.c_str());
     format_set_font_size(f, s.font.sizeTwentieths / 20.0);
     if (s.font.bold) format_set_bold(f);
-    if (s.hAlign >= 1 && s.hAlign <= 6) format_set_align(f, static_cast<uint8_t>(s.hAlign));
-    if (s.vAlign == 1) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    if (s.hAlign > qzv::kHAlignGeneral && s.hAlign <= qzv::kHAlignCenterAcross) {
+      format_set_align(f, static_cast<uint8_t>(s.hAlign - 1));
+    }
+    if (s.vAlign == qzv::kVAlignTop) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    if (s.vAlign == qzv::kVAlignCenter) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
     if (s.wordWrap || s.multiLine) format_set_text_wrap(f);
     if (s.numberFormat != "General") format_set_num_format(f, s.numberFormat.c_str());
     auto edge = [](int code) -> uint8_t { return code == 2 ? LXW_BORDER_MEDIUM : code; };
@@ -87,8 +90,8 @@ void WriteFloor(const qzv::sheet::SheetModel& model, const std::string& path) {
 
 void Ysb1EndToEnd(benchmark::State& state) {
   const int normLines = static_cast<int>(state.range(0));
-  const std::string folder = std::filesystem::temp_directory_path() /
-                             ("qzv-bench-ysb1-" + std::to_string(getpid()));
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("qzv-bench-ysb1-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string project = folder + "/project.db";
   qzv::sample::SampleOptions options;

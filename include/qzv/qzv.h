@@ -134,18 +134,19 @@ class QZV_API Connection {
 // Spreadsheet
 // ---------------------------------------------------------------------------------------------
 
-// Horizontal alignment codes (first argument of SetAlignment).
+// Horizontal alignment codes (first argument of SetAlignment). The codes count from 1, as the
+// reports write them: a heading name left (2), a subtotal label centred (3), a total right (4).
 enum : std::int16_t {
-  kHAlignGeneral = 0,
-  kHAlignLeft = 1,
-  kHAlignCenter = 2,
-  kHAlignRight = 3,
-  kHAlignFill = 4,
-  kHAlignJustify = 5,
-  kHAlignCenterAcross = 6,
+  kHAlignGeneral = 1,
+  kHAlignLeft = 2,
+  kHAlignCenter = 3,
+  kHAlignRight = 4,
+  kHAlignFill = 5,
+  kHAlignJustify = 6,
+  kHAlignCenterAcross = 7,
 };
-// Vertical alignment codes (third argument of SetAlignment).
-enum : std::int16_t { kVAlignTop = 0, kVAlignCenter = 1, kVAlignBottom = 2 };
+// Vertical alignment codes (third argument of SetAlignment), counting from 1 likewise.
+enum : std::int16_t { kVAlignTop = 1, kVAlignCenter = 2, kVAlignBottom = 3 };
 // Border codes of SetBorder.
 enum : std::int16_t { kBorderKeep = -1, kBorderNone = 0, kBorderThin = 1, kBorderThick = 2 };
 

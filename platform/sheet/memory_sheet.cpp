@@ -588,10 +588,10 @@ void MemorySheet::GetFont(std::string& name, std::int32_t& charSet, std::int16_t
 void MemorySheet::SetAlignment(std::int16_t hAlign, bool wordWrap, std::int16_t vAlign,
                                std::int16_t orientation) {
   if (hAlign < kHAlignGeneral || hAlign > kHAlignCenterAcross) {
-    Fail("SetAlignment", "horizontal alignment " + std::to_string(hAlign) + " is not 0..6");
+    Fail("SetAlignment", "horizontal alignment " + std::to_string(hAlign) + " is not 1..7");
   }
   if (vAlign < kVAlignTop || vAlign > kVAlignBottom) {
-    Fail("SetAlignment", "vertical alignment " + std::to_string(vAlign) + " is not 0..2");
+    Fail("SetAlignment", "vertical alignment " + std::to_string(vAlign) + " is not 1..3");
   }
   ChangeSelectionStyle(false, [&](CellStyle& style, int, int) {
     style.hAlign = hAlign;

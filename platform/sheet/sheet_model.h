@@ -34,9 +34,9 @@ struct BorderStyle {
 
 struct CellStyle {
   FontStyle font;
-  std::int16_t hAlign = 0;  // kHAlign* codes of qzv.h
+  std::int16_t hAlign = 1;  // kHAlign* codes of qzv.h (1 general)
   bool wordWrap = false;
-  std::int16_t vAlign = 2;  // kVAlign* codes of qzv.h
+  std::int16_t vAlign = 3;  // kVAlign* codes of qzv.h (3 bottom)
   std::int16_t orientation = 0;
   std::string numberFormat = "General";
   BorderStyle border;

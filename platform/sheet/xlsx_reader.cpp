@@ -491,19 +491,19 @@ std::int8_t EdgeStyle(const pugi::xml_node& edge) {
 }
 
 std::int16_t HorizontalCode(std::string_view h) {
-  if (h == "left") return 1;
-  if (h == "center") return 2;
-  if (h == "right") return 3;
-  if (h == "fill") return 4;
-  if (h == "justify" || h == "distributed") return 5;
-  if (h == "centerContinuous") return 6;
-  return 0;
+  if (h == "left") return kHAlignLeft;
+  if (h == "center") return kHAlignCenter;
+  if (h == "right") return kHAlignRight;
+  if (h == "fill") return kHAlignFill;
+  if (h == "justify" || h == "distributed") return kHAlignJustify;
+  if (h == "centerContinuous") return kHAlignCenterAcross;
+  return kHAlignGeneral;
 }
 
 std::int16_t VerticalCode(std::string_view v) {
-  if (v == "top") return 0;
-  if (v == "center" || v == "justify" || v == "distributed") return 1;
-  return 2;
+  if (v == "top") return kVAlignTop;
+  if (v == "center" || v == "justify" || v == "distributed") return kVAlignCenter;
+  return kVAlignBottom;
 }
 
 // Text rotation as the sheet's orientation code: 1 stacked, 2 turned counter-clockwise,

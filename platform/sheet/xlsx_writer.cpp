@@ -201,11 +201,12 @@ lxw_format* Writer::FormatOf(std::uint32_t styleIndex, bool diagonal) {
   const lxw_color_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
   if (rgb != 0) format_set_font_color(f, rgb);  // 0 is the automatic colour, black
 
-  if (s.hAlign >= 1 && s.hAlign <= 6) {
-    format_set_align(f, static_cast<uint8_t>(s.hAlign));  // the codes match LXW_ALIGN_*
+  if (s.hAlign > kHAlignGeneral && s.hAlign <= kHAlignCenterAcross) {
+    // left .. centre across are LXW_ALIGN_LEFT (1) .. LXW_ALIGN_CENTER_ACROSS (6)
+    format_set_align(f, static_cast<uint8_t>(s.hAlign - 1));
   }
-  if (s.vAlign == 0) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-  if (s.vAlign == 1) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+  if (s.vAlign == kVAlignTop) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+  if (s.vAlign == kVAlignCenter) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
   if (s.wordWrap || s.multiLine) format_set_text_wrap(f);
   if (s.orientation == 1) format_set_rotation(f, 270);  // stacked letters
   if (s.orientation == 2) format_set_rotation(f, 90);

@@ -254,12 +254,12 @@ SheetModel EveryPropertySheet() {
   s.font.bold = s.font.italic = s.font.underline = s.font.strikeout = true;
   s.font.color = 0x0000FF;  // red as 0x00BBGGRR
   put(1, 1, std::string("粗斜下划删除"), s);
-  for (std::int16_t h = 0; h <= 6; ++h) {
+  for (std::int16_t h = kHAlignGeneral; h <= kHAlignCenterAcross; ++h) {
     CellStyle a;
     a.hAlign = h;
-    a.vAlign = static_cast<std::int16_t>(h % 3);
-    a.wordWrap = h % 2 == 1;
-    put(2, h + 1, double(h), a);
+    a.vAlign = static_cast<std::int16_t>(kVAlignTop + (h - 1) % 3);
+    a.wordWrap = h % 2 == 0;
+    put(2, h, double(h - 1), a);
   }
   CellStyle n;
   for (const char* format : {"0.00", "#,##0.00", "0.000", "0%", "@"}) {
