@@ -113,7 +113,35 @@ int RecordCursor::FieldIndex(std::string_view name) const {
   return -1;
 }
 
-const Variant& RecordCursor::FieldByName(std::string_view name) const {
+template <class Read>
+auto FieldValue::Reading(Read read) const {
+  try {
+    return read(value_);
+  } catch (const Error& e) {
+    throw Error(std::string(e.what()) + " (" + cursor_.Describe(field_) + ")");
+  }
+}
+
+std::string FieldValue::AsText() const { return value_.AsText(); }
+double FieldValue::AsFloat() const {
+  return Reading([](const Variant& v) { return v.AsFloat(); });
+}
+std::int64_t FieldValue::AsInteger() const {
+  return Reading([](const Variant& v) { return v.AsInteger(); });
+}
+double FieldValue::ToDouble() const {
+  return Reading([](const Variant& v) { return v.ToDouble(); });
+}
+std::string FieldValue::ToText() const {
+  return Reading([](const Variant& v) { return v.ToText(); });
+}
+
+std::string RecordCursor::Describe(int field) const {
+  return "field '" + FieldName(field) + "' of " + source_ + ", record " +
+         std::to_string(position_ + 1);
+}
+
+FieldValue RecordCursor::FieldByName(std::string_view name) const {
   const int index = FieldIndex(name);
   if (index < 0) {
     throw Error("Field '" + std::string(name) + "' not found in " + source_);
@@ -121,17 +149,19 @@ const Variant& RecordCursor::FieldByName(std::string_view name) const {
   if (Eof()) {
     throw Error("No current record for field '" + std::string(name) + "' in " + source_);
   }
-  return records_.rows[static_cast<std::size_t>(position_)][static_cast<std::size_t>(index)];
+  return {records_.rows[static_cast<std::size_t>(position_)][static_cast<std::size_t>(index)],
+          *this, index};
 }
 
-const Variant& RecordCursor::Field(int index) const {
+FieldValue RecordCursor::Field(int index) const {
   if (index < 0 || index >= FieldCount()) {
     throw Error("Field index " + std::to_string(index) + " out of range in " + source_);
   }
   if (Eof()) {
     throw Error("No current record for field " + std::to_string(index) + " in " + source_);
   }
-  return records_.rows[static_cast<std::size_t>(position_)][static_cast<std::size_t>(index)];
+  return {records_.rows[static_cast<std::size_t>(position_)][static_cast<std::size_t>(index)],
+          *this, index};
 }
 
 void RecordCursor::Reset(RecordSet records, std::string source) {

@@ -24,6 +24,40 @@
 
 namespace qzv::db {
 
+class RecordCursor;
+
+// A field of the current record as a cursor hands it out: its value, and where it stands. The
+// reading rules are those of qzv::Variant; a value that does not convert (a NULL where a
+// variant conversion needs a value, a text where a number belongs) fails with the variant's
+// message followed by the field's name, its source (table or statement) and the record's
+// position, so that a user can find and mend the row. It converts to the Variant itself, to be
+// copied into another field as it is.
+class FieldValue {
+ public:
+  FieldValue(const Variant& value, const RecordCursor& cursor, int field)
+      : value_(value), cursor_(cursor), field_(field) {}
+  operator const Variant&() const { return value_; }
+  const Variant& variant() const { return value_; }
+
+  Variant::Kind kind() const { return value_.kind(); }
+  bool IsNull() const { return value_.IsNull(); }
+  const auto& value() const { return value_.value(); }
+
+  std::string AsText() const;
+  double AsFloat() const;
+  std::int64_t AsInteger() const;
+  double ToDouble() const;
+  std::string ToText() const;
+
+ private:
+  template <class Read>
+  auto Reading(Read read) const;
+
+  const Variant& value_;
+  const RecordCursor& cursor_;
+  int field_;
+};
+
 // Cursor over a RecordSet held in memory, shared by Query and Table. Eof is true when there is
 // no record or Next has moved past the last one; Bof is true after First, and after Prior on the
 // first record. Last moves to the last record (Eof stays false there).
@@ -41,8 +75,10 @@ class RecordCursor {
   std::string FieldName(int index) const;
   // Fields of the current record, by name (without regard to case) or by position from 0.
   // Throws Error naming the field when there is no such field or no current record.
-  const Variant& FieldByName(std::string_view name) const;
-  const Variant& Field(int index) const;
+  FieldValue FieldByName(std::string_view name) const;
+  FieldValue Field(int index) const;
+  // Where the current record stands: the field, the source and the record's position from 1.
+  std::string Describe(int field) const;
 
  protected:
   void Reset(RecordSet records, std::string source);

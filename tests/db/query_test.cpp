@@ -84,6 +84,40 @@ TEST_F(QueryTest, ParametersAreBoundNotPasted) {
   EXPECT_FALSE(q.Active());
 }
 
+TEST_F(QueryTest, ConversionErrorsNameTheFieldSourceAndRecord) {
+  db().Execute("UPDATE qd SET xmmc = 'x1' WHERE ID = 2");
+  Query query(db());
+  query.SetSQL("SELECT ID, gcl, xmmc FROM qd ORDER BY ID");
+  query.Open();
+  // Record 1 (ID 1) has a NULL gcl: read as a float it is 0, as a variant it fails.
+  EXPECT_EQ(query.FieldByName("gcl").AsFloat(), 0.0);
+  try {
+    query.FieldByName("GCL").ToDouble();
+    ADD_FAILURE() << "a NULL converted";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Could not convert variant of type (Null) into type (Double) (field 'gcl' of query "
+              "\"SELECT ID, gcl, xmmc FROM qd ORDER BY ID\", record 1)");
+  }
+  query.Next();
+  try {
+    query.Field(2).AsFloat();
+    ADD_FAILURE() << "a text read as a number";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("'x1' is not a valid floating point value"),
+              std::string::npos)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("field 'xmmc' of query \"SELECT ID, gcl, xmmc FROM qd "
+                                         "ORDER BY ID\", record 2"),
+              std::string::npos)
+        << e.what();
+  }
+  // Copied as it is, the value keeps its NULL.
+  query.First();
+  const Variant copy = query.FieldByName("gcl");
+  EXPECT_TRUE(copy.IsNull());
+}
+
 TEST_F(QueryTest, TableReadsInIndexOrderAndLocates) {
   Table t(db());
   t.SetTableName("qd");
