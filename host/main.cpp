@@ -213,8 +213,11 @@ int RunCommand(const std::vector<std::string>& args) {
   const std::string label(unit->prefix);
   try {
     std::optional<Progress> progress(std::in_place, label, Progress::StderrIsTerminal());
+    // The unprintable border is a strip of the paper, 1/6 inch whatever the resolution (100
+    // dots at 600 dpi): --dpi changes how finely the page is measured, not how much it holds.
+    const int borderDots = dpi / 6;
     printer::PaperPrinter printer =
-        Step("printer", [&] { return printer::PaperPrinter(paper, orientation, dpi); });
+        Step("printer", [&] { return printer::PaperPrinter(paper, orientation, dpi, borderDots); });
     progress->Phase("open");
     auto connection = Step("open project",
                            [&] { return db::OpenConnection(db::ConnectionTextForFile(*project)); });

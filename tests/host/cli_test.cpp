@@ -134,6 +134,26 @@ TEST(Cli, RunLaysOutTheReportAndSavesIt) {
   EXPECT_GT(wide.pageBreaks.size(), model.pageBreaks.size());
 }
 
+// The printer's resolution measures the same paper more or less finely: the pages hold the same
+// rows at every --dpi.
+TEST(Cli, ResolutionLeavesThePagesAsTheyAre) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
+  auto breaksAt = [&](const std::string& dpi) {
+    const std::string out = folder.File("dpi" + dpi + ".xlsx");
+    const Outcome outcome = RunHost(
+        folder, {"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out", out, "--dpi", dpi});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return qzv::sheet::LoadXlsx(out).pageBreaks;
+  };
+  const std::vector<int> breaks = breaksAt("600");
+  ASSERT_FALSE(breaks.empty());
+  for (const char* dpi : {"300", "1200"}) {
+    SCOPED_TRACE(dpi);
+    EXPECT_EQ(breaksAt(dpi), breaks);
+  }
+}
+
 TEST(Cli, HiddenSheetIsSavedAndSaid) {
   TempFolder folder;
   ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db"), "--norm-lines", "0"}).status, 0);
