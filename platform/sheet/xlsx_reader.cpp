@@ -537,12 +537,15 @@ void Reader::ReadStyles(const std::string& part) {
     font.name = "Calibri";
     font.sizeTwentieths = 220;
     for (pugi::xml_node p : f.children()) {
+      // The sheet sets fonts by name in whole points from 1 to 409: a font outside that is
+      // brought into it, so that a template cell's format can always be applied to data cells.
       if (Is(p, "name")) {
-        font.name = p.attribute("val").value();
+        if (const char* name = p.attribute("val").value(); *name) font.name = name;
       } else if (Is(p, "sz")) {
         const auto size = ParseDouble(p.attribute("val").value());
-        if (size && *size > 0 && *size < 1000) {
-          font.sizeTwentieths = static_cast<std::int16_t>(std::lround(*size * 20));
+        if (size && *size > 0) {
+          font.sizeTwentieths =
+              static_cast<std::int16_t>(std::lround(std::clamp(*size, 1.0, 409.0) * 20));
         }
       } else if (Is(p, "b")) {
         font.bold = ParseBool(p.attribute("val"), true);

@@ -591,5 +591,39 @@ TEST(XlsxReader, ReadsInlineAndRichTextAndBooleans) {
   EXPECT_EQ(m.rows[0].heightTwips, -1);
 }
 
+// Spreadsheet programs store fonts the sheet cannot set (LibreOffice goes up to 999.9 points,
+// a hand-edited file may say 0.5 or leave the name empty). The reader brings them into what
+// SetFont takes, so that applying a template cell's format to the data cells cannot fail.
+TEST(XlsxReader, FontsAreReadAsTheSheetCanSetThem) {
+  TempDir dir;
+  auto parts = MinimalParts(SheetXml(
+      R"(<row r="1"><c r="A1" s="0"/><c r="B1" s="1"/><c r="C1" s="2"/><c r="D1" s="3"/></row>)"));
+  parts.push_back(
+      {"xl/styles.xml",
+       R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts>)"
+       R"(<font><sz val="0.5"/><name val="宋体"/></font><font><sz val="500"/><name val="宋体"/></font>)"
+       R"(<font><sz val="10.5"/><name val=""/></font><font><sz val="409"/><name val="黑体"/></font>)"
+       R"(</fonts><cellXfs><xf fontId="0"/><xf fontId="1"/><xf fontId="2"/><xf fontId="3"/>)"
+       R"(</cellXfs></styleSheet>)"});
+  parts[2].second =
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+      R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+      R"(</Relationships>)";
+  const SheetModel m = LoadXlsxFromMemory(MakeZip(parts, dir), "fonts.xlsx");
+  struct Case {
+    int col;
+    const char* name;
+    int twentieths;
+  };
+  for (const Case& c : {Case{1, "宋体", 20}, Case{2, "宋体", 8180}, Case{3, "Calibri", 210},
+                        Case{4, "黑体", 8180}}) {
+    SCOPED_TRACE(c.col);
+    const FontStyle& font = StyleAt(m, 1, c.col).font;
+    EXPECT_EQ(font.name, c.name);
+    EXPECT_EQ(font.sizeTwentieths, c.twentieths);
+  }
+}
+
 }  // namespace
 }  // namespace qzv::sheet
