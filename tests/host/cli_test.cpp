@@ -81,6 +81,17 @@ TEST(Cli, FailingStepIsNamedWithTheUnit) {
   TempFolder folder;
   ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
   qzv::testing::WriteBytes(folder.File("broken.xlsx"), "not a zip file");
+  // Copies of the project that fail at create (a view holds the work table's name), at refresh
+  // (no bill) and at report (no project information).
+  auto damaged = [&](const std::string& name, const std::string& sql) {
+    const std::string path = folder.File(name);
+    qzv::testing::WriteBytes(path, ReadBytes(folder.File("p.db")));
+    qzv::db::OpenConnection(qzv::db::ConnectionTextForFile(path))->Execute(sql);
+    return path;
+  };
+  const std::string noCreate = damaged("view.db", "CREATE VIEW P_CTJJ_YSB1 AS SELECT 1 AS x");
+  const std::string noBill = damaged("nobill.db", "DROP TABLE QD");
+  const std::string noInfo = damaged("noinfo.db", "DROP TABLE jbxx");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -97,6 +108,12 @@ TEST(Cli, FailingStepIsNamedWithTheUnit) {
       {{"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out",
         folder.File("stdout") + "/o.xlsx"},
        "qzv-report: CTJJ_YSB1: save failed: "},
+      {{"run", "CTJJ_YSB1", "--project", noCreate, "--out", folder.File("o.xlsx")},
+       "qzv-report: CTJJ_YSB1: create failed: 无法创建报表数据表：P_CTJJ_YSB1\n"},
+      {{"run", "CTJJ_YSB1", "--project", noBill, "--out", folder.File("o.xlsx")},
+       "qzv-report: CTJJ_YSB1: refresh failed: no such table: QD"},
+      {{"run", "CTJJ_YSB1", "--project", noInfo, "--out", folder.File("o.xlsx")},
+       "qzv-report: CTJJ_YSB1: report failed: no such table: jbxx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
