@@ -1,4 +1,5 @@
-// Measuring text for fitting row heights. (To be completed by the sheet layer.)
+// Measuring text for fitting row heights: the in-memory sheet's AutoFitRowHeights asks a
+// TextMeasurer for the height of a line and the width of a text in a cell's font, in twips.
 #ifndef QZV_PLATFORM_SHEET_TEXT_MEASURE_H_
 #define QZV_PLATFORM_SHEET_TEXT_MEASURE_H_
 
