@@ -356,6 +356,32 @@ TEST_F(LayoutScheme, PlainPageEndStretchesTheLastRowToThePageFoot) {
   EXPECT_EQ(CellText(*sheet_, 26, 7), "第2页 共2页");
 }
 
+TEST_F(LayoutScheme, ARecordTallerThanAPageMovesOnceAndHasThatPageToItself) {
+  // Record 2's name has 22 lines: 22 x 295 + 60 + 200 = 6750 twips, more than a page holds
+  // below the headings (8195 - 2000).
+  AddRecords(3);
+  std::string name = "高";
+  for (int k = 1; k < 22; ++k) name += "\r\n高";
+  db_->Execute("UPDATE P_T SET MC = ? WHERE SortIndex = 2", {Variant::Text(name)});
+  MakeSheet();
+  Lay(SubtotalSheet());
+
+  // Page 1: record 1 and its subtotal row; page 2: record 2 alone, tested once when it was
+  // written, not again after it moved; page 3: record 3.
+  EXPECT_EQ(sheet_->model().pageBreaks, (std::vector<int>{8, 15}));
+  EXPECT_EQ(CellText(*sheet_, 6, 1), "1");
+  EXPECT_EQ(CellText(*sheet_, 13, 1), "2");
+  EXPECT_EQ(sheet_->GetRowHeight(13), 6750);
+  EXPECT_EQ(CellText(*sheet_, 20, 1), "3");
+  // Page 2's subtotal row would need 9000 - (2000 + 6750) - 450 = -200 twips: it gets 0.
+  EXPECT_EQ(CellText(*sheet_, 14, 1), "本页小计");
+  EXPECT_EQ(CellNumber(*sheet_, 14, 7), 2);
+  EXPECT_EQ(sheet_->GetRowHeight(14), 0);
+  EXPECT_EQ(CellNumber(*sheet_, 22, 7), 3);
+  EXPECT_EQ(CellNumber(*sheet_, 23, 7), 6);
+  EXPECT_EQ(CellText(*sheet_, 17, 6), "第3页 共3页");
+}
+
 TEST_F(LayoutScheme, FillerHeightBelowZeroBecomesZero) {
   // A plain page end leaves no room for the reserve of 300: 2000 + 18 x 355 = 8390 fits, and
   // the filler would be 9000 - 8390 - 450 - 300 = -140.
