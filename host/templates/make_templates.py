@@ -259,6 +259,72 @@ def ctjj_ysb5(ws):
         labels=("本页小计", "合计"))
 
 
+# ---- budget and quantity reports -------------------------------------------------------------
+
+def gb_zsgclylb(ws):
+    """Works quantity overview: seven columns, title rows 1 to 3, one column-heading row 4, the
+    data-format row 5 and the footer row 6, merged across, whose text the layout follows with
+    the total in Chinese capitals. Column 2, the item name, takes what the page width leaves."""
+    ncols = 7
+    ws.title = "工程量一览表"
+    title_rows(ws, "工 程 量 一 览 表", ncols, (6, 7))
+    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=5)
+    captions = ["序号", "工程项目", "工程量", "单位", "单价（元）", "工程造价（元）", "备注"]
+    for col, caption in enumerate(captions, start=1):
+        set_cell(ws, 4, col, caption, font_=font(10, bold=True), alignment=align(wrap=True),
+                 border=edge_border(col, ncols, top=THICK))
+    data_formats = [("center", False, None), ("left", True, None), ("right", False, "0.000"),
+                    ("center", False, None), ("right", False, "0.00"), ("right", False, "0.00"),
+                    ("left", True, None)]
+    for col, (horizontal, wrap, number_format) in enumerate(data_formats, start=1):
+        set_cell(ws, 5, col, alignment=align(horizontal, wrap=wrap),
+                 border=edge_border(col, ncols), number_format=number_format)
+    for col in range(1, ncols + 1):
+        set_cell(ws, 6, col, "工程造价合计（大写）：" if col == 1 else None,
+                 alignment=align("left"), border=edge_border(col, ncols, bottom=THICK))
+    ws.merge_cells(start_row=6, start_column=1, end_row=6, end_column=ncols)
+    column_widths(ws, [40, 250, 75, 45, 75, 95, 80])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 27, 5: 17.75, 6: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
+def gb_gclqdmxb_hzcf(ws):
+    """Bill detail table with main materials: thirteen columns, landscape, heading rows 1 to 5
+    and the data-format row 6, which the layout pushes below the data to close the last page.
+    One page-number cell, (3, 12). Columns 8 to 13 are the cost breakdown per unit (on a
+    main-material line, column 11 holds its amount). Column 3, the name, takes what the page
+    width leaves."""
+    ncols = 13
+    ws.title = "工程量清单明细表"
+    title_rows(ws, "工 程 量 清 单 明 细 表", ncols, (12, 12))
+    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=11)
+    bold = font(10, bold=True)
+    row4 = {1: "序号", 2: "项目编码", 3: "项目名称", 4: "单位", 5: "工程量", 6: "金额（元）",
+            8: "综合单价组成（元）"}
+    row5 = {6: "综合单价", 7: "合价", 8: "人工费", 9: "材料费", 10: "机械费", 11: "主材费",
+            12: "管理费", 13: "利润"}
+    for col in range(1, ncols + 1):
+        set_cell(ws, 4, col, row4.get(col), font_=bold, alignment=align(wrap=True),
+                 border=edge_border(col, ncols, top=THICK))
+        set_cell(ws, 5, col, row5.get(col), font_=bold, alignment=align(wrap=True),
+                 border=edge_border(col, ncols))
+    for col in range(1, 6):
+        ws.merge_cells(start_row=4, start_column=col, end_row=5, end_column=col)
+    ws.merge_cells(start_row=4, start_column=6, end_row=4, end_column=7)
+    ws.merge_cells(start_row=4, start_column=8, end_row=4, end_column=13)
+    data_format_row(ws, 6, [("center", False, None), ("left", False, None),
+                            ("left", True, None), ("center", False, None),
+                            ("right", False, "0.000")] + [("right", False, "0.00")] * 8,
+                    ncols, bottom=THICK)
+    column_widths(ws, [35, 90, 220, 40, 65, 65, 80, 55, 55, 55, 60, 55, 55])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws, landscape=True)
+
+
 # ---- material and equipment reports ----------------------------------------------------------
 
 def heading_cells(ws, row, captions, ncols, top=THICK, bottom=THIN):
@@ -412,6 +478,8 @@ TEMPLATES = {
     "CTJJ_YSB3": ctjj_ysb3,
     "CTJJ_YSB4": ctjj_ysb4,
     "CTJJ_YSB5": ctjj_ysb5,
+    "GB_GCLQDMXB_HZCF": gb_gclqdmxb_hzcf,
+    "GB_ZSGCLYLB": gb_zsgclylb,
     "GB_ZYCLJGB_HZJC": gb_zycljgb_hzjc,
     "GB_ZYCLTJB_HZJC": gb_zycltjb_hzjc,
     "OT_SBMXB": ot_sbmxb,
