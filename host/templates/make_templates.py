@@ -472,6 +472,78 @@ def ot_wjjchzb(ws):
         [85, 280, 45, 80, 80, 95], 5)
 
 
+# ---- works budget table and composite unit-price budget analysis ---------------------------
+
+def gb_zsgcysb(ws):
+    """Works budget table: fourteen columns, landscape; heading rows 1 to 5, data-format row 6 and
+    the total row 7, which the layout keeps below the data and copies to the foot of every full
+    page. Columns 1-2 carry the row number (merged on bill items, "分项" and the number on norm
+    lines); column 3, the name, takes what the page width leaves. The total row's caption spans
+    columns 1-2 and its amount, written into (7, 3), columns 3 to 14."""
+    ncols = 14
+    ws.title = "工程预算表"
+    material_title_rows(ws, "工 程 预 算 表", ncols, (13, 14))
+    bold = font(10, bold=True)
+    # (first column, last column, caption of row 4); the captions of row 5 stand under the one
+    # caption that spans several columns in row 4 alone.
+    groups = [(1, 2, "序号"), (3, 3, "项目名称"), (4, 4, "单位"), (5, 5, "定额号"),
+              (6, 6, "工程量"), (7, 7, "单价"), (8, 10, "其中"), (11, 11, "综合费用"),
+              (12, 12, "综合单价"), (13, 13, "合价"), (14, 14, "备注")]
+    row5 = {8: "人工费", 9: "材料费", 10: "机械费"}
+    for first, last, caption in groups:
+        for col in range(first, last + 1):
+            set_cell(ws, 4, col, caption if col == first else None, font_=bold,
+                     alignment=align(wrap=True), border=edge_border(col, ncols, top=THICK))
+            set_cell(ws, 5, col, row5.get(col), font_=bold, alignment=align(wrap=True),
+                     border=edge_border(col, ncols))
+        if first in row5:
+            ws.merge_cells(start_row=4, start_column=first, end_row=4, end_column=last)
+        else:
+            ws.merge_cells(start_row=4, start_column=first, end_row=5, end_column=last)
+
+    # Data-format row: numbers and codes centred, the name and the remark left and wrapped,
+    # quantities to three decimals, prices and amounts to two.
+    formats = [("center", False, None), ("center", False, None), ("left", True, None),
+               ("center", False, None), ("center", False, None), ("right", False, "0.000")]
+    formats += [("right", False, "0.00")] * 7
+    formats += [("left", True, None)]
+    data_format_row(ws, 6, formats, ncols)
+
+    # Total row: "合    计" over columns 1-2, the grand total over columns 3 to 14.
+    for col in range(1, ncols + 1):
+        set_cell(ws, 7, col, "合    计" if col == 1 else None,
+                 alignment=align("center") if col <= 2 else align("right"),
+                 border=edge_border(col, ncols, top=THIN, bottom=THICK),
+                 number_format="0.00" if col >= 3 else None)
+    ws.merge_cells(start_row=7, start_column=1, end_row=7, end_column=2)
+    ws.merge_cells(start_row=7, start_column=3, end_row=7, end_column=ncols)
+
+    column_widths(ws, [35, 40, 200, 40, 70, 65, 65, 60, 60, 60, 65, 65, 80, 70])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws, landscape=True)
+
+
+def gb_zhdjysfxb(ws):
+    """Composite unit-price budget analysis table: seven columns; heading rows 1 to 4, the
+    data-format row 5 and nothing below it (the last page is closed by a filler row the layout
+    inserts). Column 3, the labour cost, takes what the page width leaves; the name column keeps
+    its width and its rows grow instead."""
+    ncols = 7
+    ws.title = "综合单价预算分析表"
+    material_title_rows(ws, "综 合 单 价 预 算 分 析 表", ncols, (6, 7))
+    heading_cells(ws, 4, ["序号", "项目名称", "人工费（元）", "材料费（元）", "机械费（元）",
+                          "综合取费（元）", "规费及税金（元）"], ncols)
+    data_format_row(ws, 5, [("center", False, None), ("left", True, None)] +
+                    [("right", False, "0.00")] * 5, ncols)
+    column_widths(ws, [40, 240, 80, 80, 80, 80, 95])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 27, 5: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
 TEMPLATES = {
     "CTJJ_YSB1": ctjj_ysb1,
     "CTJJ_YSB2": ctjj_ysb2,
@@ -479,7 +551,9 @@ TEMPLATES = {
     "CTJJ_YSB4": ctjj_ysb4,
     "CTJJ_YSB5": ctjj_ysb5,
     "GB_GCLQDMXB_HZCF": gb_gclqdmxb_hzcf,
+    "GB_ZHDJYSFXB": gb_zhdjysfxb,
     "GB_ZSGCLYLB": gb_zsgclylb,
+    "GB_ZSGCYSB": gb_zsgcysb,
     "GB_ZYCLJGB_HZJC": gb_zycljgb_hzjc,
     "GB_ZYCLTJB_HZJC": gb_zycltjb_hzjc,
     "OT_SBMXB": ot_sbmxb,
