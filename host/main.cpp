@@ -44,7 +44,9 @@ constexpr const char* kUsage =
     "      writes the sample project (and system/BaoBiao.TBL beside it)\n"
     "  qzv-report run UNIT --project PROJECT.db --out OUT.xlsx [--template T.xlsx]\n"
     "                 [--paper A4|A3|B5|Letter|Legal] [--landscape] [--dpi N]\n"
-    "      runs the unit's create, refresh and report and saves the sheet\n"
+    "                 [--host-folder DIR]\n"
+    "      runs the unit's create, refresh and report and saves the sheet; the library\n"
+    "      finds system/BaoBiao.TBL and FBFXGCLQD.ini in DIR (default: the project's folder)\n"
     "  qzv-report units\n"
     "      lists the report units, whether they are built, and their reports\n";
 
@@ -167,13 +169,6 @@ fs::path FindTemplate(const HostUnit& unit) {
               "\n(give one with --template)");
 }
 
-// The library finds the report database of the host's installation in the host folder (the
-// executable's folder); a fresh build has none yet, so the host installs its own.
-void InstallReportDatabase() {
-  const fs::path path = ExecutableFolder() / "system" / "BaoBiao.TBL";
-  if (!fs::exists(path)) sample::WriteReportDatabaseFile(path.string());
-}
-
 void CheckCreateResult(const char* result) {
   if (result != nullptr && *result != '\0') throw Error(GbkToUtf8(result));
 }
@@ -186,7 +181,8 @@ int CountRows(Connection& connection, std::string_view table) {
 }
 
 int RunCommand(const std::vector<std::string>& args) {
-  const Arguments arguments(args, {"project", "out", "template", "paper", "dpi"}, {"landscape"});
+  const Arguments arguments(args, {"project", "out", "template", "paper", "dpi", "host-folder"},
+                            {"landscape"});
   if (arguments.positional().size() != 1) throw UsageError{"run wants one UNIT"};
   const auto project = arguments.Value("project");
   const auto out = arguments.Value("out");
@@ -221,7 +217,15 @@ int RunCommand(const std::vector<std::string>& args) {
     progress->Phase("open");
     auto connection = Step("open project",
                            [&] { return db::OpenConnection(db::ConnectionTextForFile(*project)); });
-    Step("install report database", [] { InstallReportDatabase(); });
+    // The files a host keeps beside its program (the report database system/BaoBiao.TBL and
+    // the settings file FBFXGCLQD.ini) are this host's data: by default they stand beside the
+    // project, where `qzv-report sample` writes them, and the program folder stays untouched.
+    Step("host folder", [&] {
+      const auto given = arguments.Value("host-folder");
+      const fs::path folder =
+          given ? fs::path(*given) : fs::absolute(fs::path(*project)).parent_path();
+      SetHostFolder(folder.string());
+    });
     // The template is loaded first, so that a missing or broken one fails before the work
     // tables are touched.
     progress->Phase("template");
