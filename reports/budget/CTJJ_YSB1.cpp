@@ -4,34 +4,28 @@
 #include <string>
 
 #include "frame/unit.h"
+#include "reports/budget/norm_line_rows.h"
 #include "reports/units.h"
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
 namespace {
 
-// One work row per norm line of the bill, numbered from 1 in key order. The numbers are copied
-// as stored, so a NULL price or amount stays NULL in the work table.
+// One work row per norm line of the bill, numbered from 1 in key order: the code, name and unit
+// as text, the numbers and the row kind copied as stored, so a NULL price or amount stays NULL
+// in the work table.
 void RefreshRows(Connection&, db::Query& query, db::Table& table) {
-  query.SetSQL(
+  static constexpr FieldRead kReads[] = {
+      {"SL", "gcl", ReadMode::kVariant},
+      {"ZHJJ", "ZHDJ", ReadMode::kVariant},
+      {"ZHHJ", "HJ_ZHDJ", ReadMode::kVariant},
+      {"BZ", "LBBZ", ReadMode::kVariant},
+  };
+  AppendNormLineRows(
+      query, table,
       "Select ID,Key1,LBBZ,Code,XMMC,DW,GCL,ZHDJ,HJ_ZHDJ from QD where ((lbbz=4) and (key0=1)) "
-      "order by key0,key1,key2,key3,key4");
-  query.Open();
-  const int count = query.RecordCount();
-  for (int k = 1; k <= count; ++k) {
-    table.Append();
-    table.SetField("XH", Variant::Text(std::to_string(k)));
-    table.SetField("DEBM", Variant::Text(query.FieldByName("Code").AsText()));
-    table.SetField("FBFXGCMC", Variant::Text(query.FieldByName("xmmc").AsText()));
-    table.SetField("DW", Variant::Text(query.FieldByName("DW").AsText()));
-    table.SetField("SL", query.FieldByName("gcl"));
-    table.SetField("ZHJJ", query.FieldByName("ZHDJ"));
-    table.SetField("ZHHJ", query.FieldByName("HJ_ZHDJ"));
-    table.SetField("BZ", query.FieldByName("LBBZ"));
-    table.SetField("SortIndex", Variant::Integer(k));
-    table.Post();
-    query.Next();
-  }
+      "order by key0,key1,key2,key3,key4",
+      kReads);
 }
 
 // Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8.

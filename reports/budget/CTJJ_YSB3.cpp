@@ -16,7 +16,7 @@ constexpr FieldRead kReads[] = {
 };
 
 void RefreshRows(Connection&, db::Query& query, db::Table& table) {
-  AppendNormLineRows(query, table, kReads);
+  AppendNormLineRows(query, table, kNormLineQuery, kReads);
 }
 
 // Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8; nine

@@ -79,8 +79,9 @@ bool NamesColumn(std::string_view message, std::string_view column) {
 
 }  // namespace
 
-void AppendNormLineRows(db::Query& query, db::Table& table, std::span<const FieldRead> reads) {
-  query.SetSQL(std::string(kNormLineQuery));
+void AppendNormLineRows(db::Query& query, db::Table& table, std::string_view sql,
+                        std::span<const FieldRead> reads) {
+  query.SetSQL(std::string(sql));
   query.Open();
   const int count = query.RecordCount();
   for (int k = 1; k <= count; ++k) {

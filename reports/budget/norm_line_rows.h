@@ -1,6 +1,6 @@
-// What the four norm-line budget table variants (CTJJ_YSB2 to CTJJ_YSB5) share: their source
-// query, the loop that appends one work row per norm line through a unit's column mapping, and
-// the name column of the two layouts that read the name as a variant.
+// What the five norm-line budget tables (CTJJ_YSB1 to CTJJ_YSB5) share: the loop that appends
+// one work row per norm line through a unit's column mapping, the source query of the four
+// variants, and the name column of the two layouts that read the name as a variant.
 //
 // A unit states its mapping as data: each work-table column with the QD field it takes and how
 // that field is read. The read mode decides what a NULL does (qzv::Variant's rules):
@@ -26,7 +26,7 @@
 
 namespace qzv::reports {
 
-// The norm lines of the bill, in key order, with every QD field.
+// The norm lines of the bill, in key order, with every QD field: the variants' source query.
 inline constexpr std::string_view kNormLineQuery =
     "Select * from QD where ((lbbz=4) and (key0=1)) order by key0,key1,key2,key3,key4";
 
@@ -39,11 +39,13 @@ struct FieldRead {
   ReadMode mode;
 };
 
-// Runs kNormLineQuery on `query` and appends one row per norm line to `table`: SortIndex and XH
+// Runs `sql` (the norm lines in key order) on `query` and appends one row per norm line to
+// `table`: SortIndex and XH
 // the running number k from 1 (XH as decimal text), DEBM, FBFXGCMC and DW the norm line's
 // Code, xmmc and DW read as text, then every column of `reads`. The loop runs as many times as
 // the query's record count said. A failing row ends the refresh; the rows before it stay.
-void AppendNormLineRows(db::Query& query, db::Table& table, std::span<const FieldRead> reads);
+void AppendNormLineRows(db::Query& query, db::Table& table, std::string_view sql,
+                        std::span<const FieldRead> reads);
 
 // Sheet column 3 of CTJJ_YSB2 and CTJJ_YSB3: FBFXGCMC read as a variant, turned into text and
 // trimmed. A NULL name cannot be turned into text: the conversion error ends the layout, with
