@@ -1,10 +1,56 @@
 // GB_FBFXGCLQDJJB: the sub-item pricing table with cost breakdown: the rows of the table with
 // division subtotals, each bill item also with its main-material, installation and management-fee-
-// and-profit costs per unit and as amounts.
+// and-profit costs per unit and as amounts. The layout is the engine of Un_FBFXGCLQDJJB.
+#include <initializer_list>
+
+#include "common/item_names.h"
+#include "common/option_keys.h"
 #include "frame/unit.h"
+#include "reports/pricing/Un_FBFXGCLQDJJB.h"
+#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
 #include "reports/units.h"
 
 namespace qzv::reports {
+namespace {
+
+// The sum of the fields as read, added in order: NULL when any of them is NULL.
+Variant SumOf(const db::RecordCursor& item, std::initializer_list<const char*> fields) {
+  Variant sum;
+  bool first = true;
+  for (const char* field : fields) {
+    sum = first ? item.FieldByName(field) : Variant::Add(sum, item.FieldByName(field));
+    first = false;
+  }
+  return sum;
+}
+
+// Heading and subtotal rows leave every cost column at its default 0.
+void CostColumns(const db::RecordCursor& item, db::Table& table) {
+  table.SetField("ZCF", item.FieldByName("zcf"));
+  table.SetField("AZF", SumOf(item, {"rgf", "clf", "jxf"}));
+  table.SetField("GLFLR", SumOf(item, {"glf", "lrf"}));
+  table.SetField("ZCF_ZH", item.FieldByName("hj_zcf"));
+  table.SetField("AZF_ZH", SumOf(item, {"hj_rgf", "hj_clf", "hj_jxf"}));
+  table.SetField("GLFLR_ZH", SumOf(item, {"hj_glf", "hj_lrf"}));
+}
+
+// The item names know modes 1 to 7: mode 7 lists the item's content lines.
+void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
+  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven);
+  query.SetSQL(
+      "Select * from QD where (((LBBZ=1) or (lbbz=2) or (lbbz=3) or (lbbz=4)) and (key0=1)) "
+      "order by key0,key1,key2,key3,key4");
+  query.Open();
+  AppendDivisionGroups(query, table, namer, CostColumns);
+}
+
+// The option keys are cleared whatever the host chose: nothing in the layout reads them.
+void Report(Connection& connection, Sheet& sheet, Printer& printer) {
+  ClearOptionKeys(connection.ConnectionString());
+  LayoutPricingTableWithCostBreakdown(connection, sheet, printer, "TB", false, false);
+}
+
+}  // namespace
 
 const frame::UnitDef& GB_FBFXGCLQDJJB_Unit() {
   static const frame::UnitDef unit{
@@ -31,8 +77,8 @@ const frame::UnitDef& GB_FBFXGCLQDJJB_Unit() {
               {"BZ", "VarChar(10)", "0"},
           },
       .secondDelete = true,
-      .refreshRows = nullptr,
-      .report = nullptr,
+      .refreshRows = RefreshRows,
+      .report = Report,
       .result = frame::ReportResult::kNull,
       .optionList = kPricingTableOptionList,
   };

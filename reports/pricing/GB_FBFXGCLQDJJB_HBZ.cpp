@@ -1,10 +1,33 @@
 // GB_FBFXGCLQDJJB_HBZ: the sub-item pricing table with division subtotals: a heading row per
 // division, the division's bill items numbered from 1 and a division subtotal row carrying the
-// division's own amount. The option list is shared with GB_FBFXGCLQDJJB.
+// division's own amount. The option list is shared with GB_FBFXGCLQDJJB. The layout is the engine
+// of Un_FBFXGCLQDJJB_Common.
+#include "common/item_names.h"
+#include "common/option_keys.h"
 #include "frame/unit.h"
+#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
 #include "reports/units.h"
 
 namespace qzv::reports {
+namespace {
+
+// The item names know modes 1 to 6; mode 7 gives the plain name here.
+void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
+  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSix);
+  query.SetSQL(
+      "Select ID,Key1,LBBZ,Code,XMMC,DW,GCL,ZHDJ,HJ_ZHDJ from QD where (((LBBZ=1) or (lbbz=2) or "
+      "(lbbz=3) or (lbbz=4)) and (key0=1)) order by key0,key1,key2,key3,key4");
+  query.Open();
+  AppendDivisionGroups(query, table, namer);
+}
+
+// The option keys are cleared whatever the host chose: nothing in the layout reads them.
+void Report(Connection& connection, Sheet& sheet, Printer& printer) {
+  ClearOptionKeys(connection.ConnectionString());
+  LayoutPricingTableWithDivisionSubtotals(connection, sheet, printer, "TB", false, false);
+}
+
+}  // namespace
 
 const frame::UnitDef& GB_FBFXGCLQDJJB_HBZ_Unit() {
   static const frame::UnitDef unit{
@@ -24,8 +47,8 @@ const frame::UnitDef& GB_FBFXGCLQDJJB_HBZ_Unit() {
               {"BZ", "VarChar(10)", "0"},
           },
       .secondDelete = true,
-      .refreshRows = nullptr,
-      .report = nullptr,
+      .refreshRows = RefreshRows,
+      .report = Report,
       .result = frame::ReportResult::kNull,
       .optionList = kPricingTableOptionList,
   };
