@@ -544,12 +544,111 @@ def gb_zhdjysfxb(ws):
     page_setup(ws)
 
 
+# ---- sub-item pricing tables ---------------------------------------------------------------
+
+def pricing_closing_rows(ws, sum_col, last_col):
+    """Rows 7 and 8: the page subtotal row and the total row, labels in column 3, the sums in
+    `sum_col`; thin top and thick bottom edges over columns 1 to `last_col`."""
+    for row, label in ((7, "本页小计"), (8, "合计")):
+        for col in range(1, last_col + 1):
+            set_cell(ws, row, col, label if col == 3 else None,
+                     alignment=align("center") if col == 3 else align("right"),
+                     border=edge_border(col, last_col, top=THIN, bottom=THICK),
+                     number_format="0.00" if col == sum_col else None)
+
+
+def pricing_data_formats(ws, ncols, last_col):
+    """Data-format row 6: number and code centred, the name left and wrapped, the unit centred,
+    the quantity to three decimals, prices and amounts to two."""
+    for col in range(1, ncols + 1):
+        if col == 3:
+            alignment, number_format = align("left", wrap=True), None
+        elif col <= 4:
+            alignment, number_format = align("center"), None
+        else:
+            alignment, number_format = align("right"), "0.000" if col == 5 else "0.00"
+        border = edge_border(col, last_col) if col <= last_col else None
+        set_cell(ws, 6, col, font_=font(9), alignment=alignment, border=border,
+                 number_format=number_format)
+
+
+def pricing_leading_captions(ws, ncols):
+    """Columns 1 to 5 of the column headings, each over rows 4 and 5."""
+    bold = font(10, bold=True)
+    for col, caption in enumerate(["序号", "项目编码", "项目名称", "计量单位", "工程数量"],
+                                  start=1):
+        border = edge_border(col, ncols, top=THICK)
+        set_cell(ws, 4, col, caption, font_=bold, alignment=align(wrap=True), border=border)
+        set_cell(ws, 5, col, font_=bold, border=border)
+        ws.merge_cells(start_row=4, start_column=col, end_row=5, end_column=col)
+
+
+def gb_fbfxgclqdjjb_hbz(ws):
+    """Sub-item pricing table with division subtotals: eight columns, heading rows 1 to 5,
+    data-format row 6, page subtotal row 7 and total row 8 (sums in column 7). The data fill
+    columns 1 to 7; column 8 is a narrow margin column without data or lines, which the
+    page-number cells (3, 7)-(3, 8) and the column headings reach into."""
+    ncols, table_cols = 8, 7
+    ws.title = "分部分项工程量清单计价表"
+    title_rows(ws, "分部分项工程量清单计价表", ncols, (7, 8))
+    pricing_leading_captions(ws, table_cols)
+    bold = font(10, bold=True)
+    for col in (6, 7):
+        set_cell(ws, 4, col, "金额（元）" if col == 6 else None, font_=bold,
+                 border=edge_border(col, table_cols, top=THICK))
+    ws.merge_cells(start_row=4, start_column=6, end_row=4, end_column=7)
+    set_cell(ws, 5, 6, "综合单价", font_=bold, border=edge_border(6, table_cols))
+    set_cell(ws, 5, 7, "合价", font_=bold, border=edge_border(7, table_cols))
+    for row in (4, 5):
+        set_cell(ws, row, 8)
+    ws.merge_cells(start_row=4, start_column=8, end_row=5, end_column=8)
+    pricing_data_formats(ws, table_cols, table_cols)
+    set_cell(ws, 6, 8)
+    pricing_closing_rows(ws, 7, table_cols)
+    column_widths(ws, [40, 95, 230, 55, 75, 75, 95, 8])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75, 8: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
+def gb_fbfxgclqdjjb(ws):
+    """Sub-item pricing table with cost breakdown: fourteen columns, landscape, heading rows 1
+    to 5, data-format row 6, page subtotal row 7 and total row 8. Columns 6 to 9 are the unit
+    price and its parts, 10 to 12 the parts of the amount, 13 the amount; column 14 takes no
+    data and carries the page sums and the total beside the amounts."""
+    ncols = 14
+    ws.title = "分部分项工程量清单计价表"
+    title_rows(ws, "分部分项工程量清单计价表", ncols, (13, 14))
+    pricing_leading_captions(ws, ncols)
+    bold = font(10, bold=True)
+    groups = [(6, 9, "综合单价（元）"), (10, 12, "合价组成（元）"), (13, 14, "合价（元）")]
+    row5 = {6: "主材费", 7: "安装费", 8: "管理费和利润", 9: "小计", 10: "主材费",
+            11: "安装费", 12: "管理费和利润", 13: "合价", 14: "本页小计"}
+    for first, last, caption in groups:
+        for col in range(first, last + 1):
+            set_cell(ws, 4, col, caption if col == first else None, font_=bold,
+                     alignment=align(wrap=True), border=edge_border(col, ncols, top=THICK))
+            set_cell(ws, 5, col, row5[col], font_=bold, alignment=align(wrap=True),
+                     border=edge_border(col, ncols))
+        ws.merge_cells(start_row=4, start_column=first, end_row=4, end_column=last)
+    pricing_data_formats(ws, ncols, ncols)
+    pricing_closing_rows(ws, 14, ncols)
+    column_widths(ws, [35, 85, 200, 45, 65, 60, 60, 65, 65, 70, 70, 70, 80, 80])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 27, 6: 17.75, 7: 17.75, 8: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws, landscape=True)
+
+
 TEMPLATES = {
     "CTJJ_YSB1": ctjj_ysb1,
     "CTJJ_YSB2": ctjj_ysb2,
     "CTJJ_YSB3": ctjj_ysb3,
     "CTJJ_YSB4": ctjj_ysb4,
     "CTJJ_YSB5": ctjj_ysb5,
+    "GB_FBFXGCLQDJJB": gb_fbfxgclqdjjb,
+    "GB_FBFXGCLQDJJB_HBZ": gb_fbfxgclqdjjb_hbz,
     "GB_GCLQDMXB_HZCF": gb_gclqdmxb_hzcf,
     "GB_ZHDJYSFXB": gb_zhdjysfxb,
     "GB_ZSGCLYLB": gb_zsgclylb,

@@ -143,7 +143,7 @@ class BoldWideMeasurer : public sheet::TextMeasurer {
 
 // Heading rows 1 to 5 of 400 twips (captions naming their places), the data-format row 6 of 355
 // (numbers from column 5 on), page subtotal row 7 and total row 8 of 300 with their labels in
-// column 3 and a thin top and thick bottom edge; no print margins. Column 3 is 3000 twips wide,
+// column 3 and thin left and right edges; no print margins. Column 3 is 3000 twips wide,
 // the others 700. Merges as the reports' templates have them: columns 1 to 5 over rows 4 and 5,
 // and the groups of captions of row 4.
 inline sheet::SheetModel PricingTemplate(const PricingUnit& unit) {
@@ -174,8 +174,9 @@ inline sheet::SheetModel PricingTemplate(const PricingUnit& unit) {
   for (int c = 5; c <= columns; ++c) m.rows[5].cells[c - 1].style = numberStyle;
   put(7, 3, "本页小计");
   put(8, 3, "合计");
+  // Thin left and right edges only, so that a border set on a copy of row 7 shows.
   sheet::CellStyle closing;
-  closing.border = {1, 1, 1, 2, false};
+  closing.border = {1, 1, 0, 0, false};
   const std::uint32_t closingStyle = m.styles.Intern(closing);
   for (int row : {7, 8}) {
     m.rows[row - 1].cells.resize(columns);
@@ -213,6 +214,38 @@ inline bool HasMerge(const sheet::MemorySheet& s, const sheet::Merge& merge) {
   const auto& merges = s.model().merges;
   return std::find(merges.begin(), merges.end(), merge) != merges.end();
 }
+
+// Lays out the bill the test wrote, as the host calls the unit: create, refresh, report.
+class PricingLayoutTest : public ::testing::Test {
+ protected:
+  static constexpr int kHeadingHeight = 5 * 400;
+  static constexpr int kWidth = 11520;
+
+  // A printer page of the usable height `heightTwips` (a multiple of 45, so exact).
+  const char* Run(const PricingUnit& unit, int heightTwips = 9000) {
+    EXPECT_STREQ(unit.create(&project().db()), "");
+    EXPECT_STREQ(unit.refresh(&project().db()), "");
+    sheet_ = PricingSheet(unit);
+    printer_ = std::make_unique<testing::TwipPrinter>(kWidth, heightTwips);
+    return unit.report(&project().db(), sheet_.get(), printer_.get());
+  }
+
+  PricingProject& project() { return *project_; }
+  // A project of its own for each case of a table.
+  void NewProject() { project_ = std::make_unique<PricingProject>(); }
+
+  std::string Text(int row, int col) const { return testing::CellText(*sheet_, row, col); }
+  double Number(int row, int col) const { return testing::CellNumber(*sheet_, row, col); }
+  bool IsNumber(int row, int col) const { return HasNumber(*sheet_, row, col); }
+  const sheet::CellStyle& Style(int row, int col) const {
+    return testing::CellStyleAt(*sheet_, row, col);
+  }
+  int Height(int row) const { return sheet_->model().rows.at(row - 1).heightTwips; }
+
+  std::unique_ptr<PricingProject> project_ = std::make_unique<PricingProject>();
+  std::unique_ptr<sheet::MemorySheet> sheet_;
+  std::unique_ptr<testing::TwipPrinter> printer_;
+};
 
 }  // namespace qzv::pricing_test
 
