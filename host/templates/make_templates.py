@@ -641,6 +641,30 @@ def gb_fbfxgclqdjjb(ws):
     page_setup(ws, landscape=True)
 
 
+def gb_fbfxgclqdjjb_hfb(ws):
+    """Sub-item pricing table by code division: seven columns, heading rows 1 to 5 and the
+    data-format row 6, nothing below it (the division headings, subtotals and the total are rows
+    of the work table, laid out like the bill items). The page-number cells are (3, 6)-(3, 7)."""
+    ncols = 7
+    ws.title = "分部分项工程量清单计价表"
+    title_rows(ws, "分部分项工程量清单计价表", ncols, (6, 7))
+    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=5)
+    pricing_leading_captions(ws, ncols)
+    bold = font(10, bold=True)
+    for col in (6, 7):
+        set_cell(ws, 4, col, "金额（元）" if col == 6 else None, font_=bold,
+                 border=edge_border(col, ncols, top=THICK))
+    ws.merge_cells(start_row=4, start_column=6, end_row=4, end_column=7)
+    set_cell(ws, 5, 6, "综合单价", font_=bold, border=edge_border(6, ncols))
+    set_cell(ws, 5, 7, "合价", font_=bold, border=edge_border(7, ncols))
+    pricing_data_formats(ws, ncols, ncols)
+    column_widths(ws, [40, 95, 230, 55, 75, 75, 95])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
 TEMPLATES = {
     "CTJJ_YSB1": ctjj_ysb1,
     "CTJJ_YSB2": ctjj_ysb2,
@@ -649,6 +673,7 @@ TEMPLATES = {
     "CTJJ_YSB5": ctjj_ysb5,
     "GB_FBFXGCLQDJJB": gb_fbfxgclqdjjb,
     "GB_FBFXGCLQDJJB_HBZ": gb_fbfxgclqdjjb_hbz,
+    "GB_FBFXGCLQDJJB_HFB": gb_fbfxgclqdjjb_hfb,
     "GB_GCLQDMXB_HZCF": gb_gclqdmxb_hzcf,
     "GB_ZHDJYSFXB": gb_zhdjysfxb,
     "GB_ZSGCLYLB": gb_zsgclylb,
