@@ -68,11 +68,12 @@ std::string LeadingCharacters(std::string_view utf8, std::size_t count) {
 // The grouping pass over the bill items in code order.
 //
 // An item is listed in the main list only when both its prefixes are named in qd_fb_2; every
-// other item is held back for the supplementary block and changes nothing else. Prefixes are
-// compared with those of the last listed item, so an item held back between two items of one
-// division neither splits that division nor writes its subtotals twice, and a further item of a
-// held-back item's unnamed division is held back too. Headings are written only for divisions
-// that list an item, and every division that was opened is closed by its subtotal row once.
+// other item is held back for the supplementary block and changes nothing else: no row is
+// written for it and no sum, number or prefix moves. Prefixes are compared with those of the
+// last listed item, so a held-back item neither ends the division it follows nor lets a later
+// item of its own unnamed prefix into the main list under the last named division's heading
+// and sums. Headings are written only for divisions that list an item, and every division that
+// was opened is closed by its subtotal row exactly once.
 class GroupingPass {
  public:
   GroupingPass(Connection& connection, db::Table& table, db::Table& divisions)
