@@ -130,21 +130,21 @@ TEST_F(CodeDivisionLayout, EveryRowKindPrintsItsCellsAndOnlyTwoCharacterHeadings
     EXPECT_EQ(CellStyleAt(*sheet_, 6, c).numberFormat, "0.00");
   }
 
-  for (int row : {6, 10}) {  // kind "1": bold 9 pt, centred and wrapped
+  for (int row : {6, 10}) {  // kind "1": bold 9 pt, left, wrapped, centred vertically
     SCOPED_TRACE(row);
     const sheet::CellStyle& name = CellStyleAt(*sheet_, row, 3);
     EXPECT_TRUE(name.font.bold);
     EXPECT_EQ(name.font.sizeTwentieths, 180);
-    EXPECT_EQ(name.hAlign, 2);
+    EXPECT_EQ(name.hAlign, kHAlignLeft);
     EXPECT_TRUE(name.wordWrap);
-    EXPECT_EQ(name.vAlign, 2);
+    EXPECT_EQ(name.vAlign, kVAlignCenter);
   }
   for (int row : {7, 8, 9, 12}) {  // every other kind keeps the column format
     SCOPED_TRACE(row);
     const sheet::CellStyle& name = CellStyleAt(*sheet_, row, 3);
     EXPECT_FALSE(name.font.bold);
     EXPECT_EQ(name.font.sizeTwentieths, 200);
-    EXPECT_EQ(name.hAlign, 0);
+    EXPECT_EQ(name.hAlign, kHAlignGeneral);
   }
   // Thick outer edges, thin lines inside.
   EXPECT_EQ(CellStyleAt(*sheet_, 8, 1).border.left, 2);
