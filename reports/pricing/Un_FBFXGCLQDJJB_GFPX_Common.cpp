@@ -1,8 +1,7 @@
 // The layout engine of the pricing table by code division; see Un_FBFXGCLQDJJB_GFPX_Common.h.
 #include "reports/pricing/Un_FBFXGCLQDJJB_GFPX_Common.h"
 
-#include <string>
-
+#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
@@ -62,7 +61,7 @@ const layout::ParameterSheet& Layout() {
       if (column != kNameColumn || record.FieldByName("bz").AsText() != kDivisionHeading) return;
       Sheet& s = layout.sheet();
       s.SetFont("宋体", 134, 9, true, false, false, false, 0, false, false);
-      s.SetAlignment(2, true, 2, 0);
+      s.SetAlignment(kHAlignLeft, true, kVAlignCenter, 0);  // codes 2, 2
     };
 
     // The free space left below the page's last row can be lower than that row itself when a
@@ -95,14 +94,8 @@ const layout::ParameterSheet& Layout() {
 const char* LayoutPricingTableByCodeDivision(Connection& connection, Sheet& sheet, Printer& printer,
                                              std::string_view priceMode, bool autoQuantityDecimals,
                                              bool roundAmounts) {
-  if (priceMode != "TB" || autoQuantityDecimals || roundAmounts) {
-    throw Error(
-        "LayoutPricingTableByCodeDivision lays out the price mode \"TB\" with automatic "
-        "quantity decimals and rounded amounts both off; it was asked for \"" +
-        std::string(priceMode) + "\"" +
-        (autoQuantityDecimals ? ", automatic quantity decimals" : "") +
-        (roundAmounts ? ", rounded amounts" : ""));
-  }
+  CheckPricingEngineArguments("LayoutPricingTableByCodeDivision", priceMode, autoQuantityDecimals,
+                              roundAmounts);
   layout::Run(connection, sheet, printer, Layout());
   return nullptr;
 }
