@@ -356,7 +356,12 @@ void Writer::WritePart(const Part& part, const std::string& name) {
     const int sheetRow = row - offset - 1;
     if (sheetRow >= LXW_ROW_MAX) Fail("row " + std::to_string(row) + " lies outside a worksheet");
     if (r.heightTwips >= 0) {
-      Check(worksheet_set_row(ws, static_cast<lxw_row_t>(sheetRow), r.heightTwips / 20.0, nullptr),
+      // libxlsxwriter leaves out the height of a row of exactly its own default, 15 points, and
+      // a reader then gives that row the sheet's default height. A millionth of a point more is
+      // written and reads back as the same twips.
+      double points = r.heightTwips / 20.0;
+      if (points == LXW_DEF_ROW_HEIGHT) points += 1e-6;
+      Check(worksheet_set_row(ws, static_cast<lxw_row_t>(sheetRow), points, nullptr),
             "row " + std::to_string(row));
     }
     for (int col = 1; col <= static_cast<int>(r.cells.size()); ++col) {

@@ -283,6 +283,7 @@ SheetModel EveryPropertySheet() {
   m.merges = {{7, 1, 8, 3}, {9, 2, 9, 4}};
   m.rows[0].heightTwips = 600;
   m.rows[1].heightTwips = 0;
+  m.rows[2].heightTwips = 300;  // 15 points, libxlsxwriter's own default height
   m.rows[4].heightTwips = 32767 / 20 * 20;
   m.colWidthsTwips = {90, 1500, -1, 3000, 0};
   m.defaultColWidthTwips = 1200;
