@@ -144,12 +144,12 @@ void AppendDivisionGroups(db::Query& source, db::Table& table, ItemNamer& namer,
 
 void StyleDivisionHeadingName(Sheet& sheet) {
   sheet.SetFont("宋体", 134, 9, true, false, false, false, 0, false, false);
-  sheet.SetAlignment(kHAlignCenter, true, kVAlignBottom, 0);
+  sheet.SetAlignment(kHAlignLeft, true, kVAlignCenter, 0);  // codes 2, 2
 }
 
 void StyleDivisionSubtotalName(Sheet& sheet) {
   sheet.SetFont("宋体", 134, 9, false, false, false, false, 0, false, false);
-  sheet.SetAlignment(kHAlignRight, false, kVAlignBottom, 0);
+  sheet.SetAlignment(kHAlignCenter, false, kVAlignCenter, 0);  // codes 3, 2
 }
 
 layout::LayoutHooks DivisionRowKindHooks() {

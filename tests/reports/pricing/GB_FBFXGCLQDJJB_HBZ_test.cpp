@@ -51,9 +51,9 @@ TEST_F(DivisionSubtotalsLayout, OnePageShowsTheRowKindsAndSumsTheItemsOnly) {
   EXPECT_TRUE(heading.font.bold);
   EXPECT_EQ(heading.font.sizeTwentieths, 180);
   EXPECT_EQ(heading.font.name, "宋体");
-  EXPECT_EQ(heading.hAlign, kHAlignCenter);
+  EXPECT_EQ(heading.hAlign, kHAlignLeft);
   EXPECT_TRUE(heading.wordWrap);
-  EXPECT_EQ(heading.vAlign, kVAlignBottom);
+  EXPECT_EQ(heading.vAlign, kVAlignCenter);
   for (int c = 5; c <= 7; ++c) EXPECT_EQ(Number(6, c), 0) << c;
 
   // The items in the column formats; a NULL quantity shows 0.
@@ -67,10 +67,10 @@ TEST_F(DivisionSubtotalsLayout, OnePageShowsTheRowKindsAndSumsTheItemsOnly) {
   EXPECT_EQ(Text(8, 1), "2");
   EXPECT_EQ(Number(8, 5), 0);
 
-  // The subtotal: plain, right-aligned, the division's own amount.
+  // The subtotal: plain, centred, the division's own amount.
   EXPECT_EQ(Text(9, 3), "小    计");
   EXPECT_FALSE(Style(9, 3).font.bold);
-  EXPECT_EQ(Style(9, 3).hAlign, kHAlignRight);
+  EXPECT_EQ(Style(9, 3).hAlign, kHAlignCenter);
   EXPECT_FALSE(Style(9, 3).wordWrap);
   EXPECT_EQ(Number(9, 7), 350);
 

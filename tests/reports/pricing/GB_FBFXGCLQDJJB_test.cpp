@@ -62,7 +62,7 @@ TEST_F(CostBreakdownLayout, OnePageCostColumnsAndSumsBesideTheAmounts) {
   EXPECT_EQ(Number(8, 13), 200);
   // The subtotal: the division's amount in column 13, 0 in the cost columns.
   EXPECT_EQ(Text(9, 3), "小    计");
-  EXPECT_EQ(Style(9, 3).hAlign, kHAlignRight);
+  EXPECT_EQ(Style(9, 3).hAlign, kHAlignCenter);
   for (int c = 5; c <= 12; ++c) EXPECT_EQ(Number(9, c), 0) << c;
   EXPECT_EQ(Number(9, 13), 500);
 
