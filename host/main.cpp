@@ -2,7 +2,8 @@
 //
 //   qzv-report sample PROJECT.db [--norm-lines N]
 //   qzv-report run UNIT --project PROJECT.db --out OUT.xlsx [--template T.xlsx]
-//                       [--paper A4|A3|B5|Letter|Legal] [--landscape] [--dpi N]
+//                       [--paper A4|A3|B5|Letter|Legal] [--landscape|--portrait] [--dpi N]
+//                       [--host-folder DIR]
 //   qzv-report units
 //
 // The host does what the library leaves to it: it opens the project, calls the unit's exported
@@ -43,9 +44,10 @@ constexpr const char* kUsage =
     "  qzv-report sample PROJECT.db [--norm-lines N]\n"
     "      writes the sample project (and system/BaoBiao.TBL beside it)\n"
     "  qzv-report run UNIT --project PROJECT.db --out OUT.xlsx [--template T.xlsx]\n"
-    "                 [--paper A4|A3|B5|Letter|Legal] [--landscape] [--dpi N]\n"
+    "                 [--paper A4|A3|B5|Letter|Legal] [--landscape|--portrait] [--dpi N]\n"
     "                 [--host-folder DIR]\n"
-    "      runs the unit's create, refresh and report and saves the sheet; the library\n"
+    "      runs the unit's create, refresh and report and saves the sheet; the paper and\n"
+    "      orientation default to the template's; the library\n"
     "      finds system/BaoBiao.TBL and FBFXGCLQD.ini in DIR (default: the project's folder)\n"
     "  qzv-report units\n"
     "      lists the report units, whether they are built, and their reports\n";
@@ -169,6 +171,17 @@ fs::path FindTemplate(const HostUnit& unit) {
               "\n(give one with --template)");
 }
 
+// The printer's paper for a template's .xlsx paper code; A4 for a paper the printer lacks.
+std::string PaperOfTemplate(int xlsxPaperCode) {
+  for (const std::string& name : printer::PaperPrinter::PaperNames()) {
+    if (printer::PaperPrinter(name, printer::Orientation::kPortrait).xlsxPaperCode() ==
+        xlsxPaperCode) {
+      return name;
+    }
+  }
+  return "A4";
+}
+
 void CheckCreateResult(const char* result) {
   if (result != nullptr && *result != '\0') throw Error(GbkToUtf8(result));
 }
@@ -182,22 +195,25 @@ int CountRows(Connection& connection, std::string_view table) {
 
 int RunCommand(const std::vector<std::string>& args) {
   const Arguments arguments(args, {"project", "out", "template", "paper", "dpi", "host-folder"},
-                            {"landscape"});
+                            {"landscape", "portrait"});
   if (arguments.positional().size() != 1) throw UsageError{"run wants one UNIT"};
   const auto project = arguments.Value("project");
   const auto out = arguments.Value("out");
   if (!project) throw UsageError{"run wants --project PROJECT.db"};
   if (!out) throw UsageError{"run wants --out OUT.xlsx"};
-  const std::string paper = arguments.Value("paper").value_or("A4");
-  bool paperKnown = false;
-  for (const auto& known : printer::PaperPrinter::PaperNames()) {
-    paperKnown = paperKnown || EqualIgnoringCase(known, paper);
+  const std::optional<std::string> paperGiven = arguments.Value("paper");
+  if (paperGiven) {
+    bool paperKnown = false;
+    for (const auto& known : printer::PaperPrinter::PaperNames()) {
+      paperKnown = paperKnown || EqualIgnoringCase(known, *paperGiven);
+    }
+    if (!paperKnown) throw UsageError{"unknown paper '" + *paperGiven + "'"};
   }
-  if (!paperKnown) throw UsageError{"unknown paper '" + paper + "'"};
   const auto dpiText = arguments.Value("dpi");
   const int dpi = dpiText ? ParseCount("dpi", *dpiText, 50, 4800) : 600;
-  const auto orientation = arguments.Flag("landscape") ? printer::Orientation::kLandscape
-                                                       : printer::Orientation::kPortrait;
+  if (arguments.Flag("landscape") && arguments.Flag("portrait")) {
+    throw UsageError{"--landscape and --portrait exclude each other"};
+  }
 
   const std::string name = arguments.positional()[0];
   const HostUnit* unit = FindHostUnit(name);
@@ -209,11 +225,6 @@ int RunCommand(const std::vector<std::string>& args) {
   const std::string label(unit->prefix);
   try {
     std::optional<Progress> progress(std::in_place, label, Progress::StderrIsTerminal());
-    // The unprintable border is a strip of the paper, 1/6 inch whatever the resolution (100
-    // dots at 600 dpi): --dpi changes how finely the page is measured, not how much it holds.
-    const int borderDots = dpi / 6;
-    printer::PaperPrinter printer =
-        Step("printer", [&] { return printer::PaperPrinter(paper, orientation, dpi, borderDots); });
     progress->Phase("open");
     auto connection = Step("open project",
                            [&] { return db::OpenConnection(db::ConnectionTextForFile(*project)); });
@@ -233,6 +244,19 @@ int RunCommand(const std::vector<std::string>& args) {
       const auto given = arguments.Value("template");
       return sheet::LoadXlsx(given ? *given : FindTemplate(*unit).string());
     });
+    // The printer is set up as the template's page asks (a wide report's template is
+    // landscape), unless the command line says otherwise. The unprintable border is a strip of
+    // the paper, 1/6 inch whatever the resolution (100 dots at 600 dpi): --dpi changes how
+    // finely the page is measured, not how much it holds.
+    const std::string paper = paperGiven ? *paperGiven : PaperOfTemplate(model.page.paperSize);
+    const auto orientation = arguments.Flag("landscape")  ? printer::Orientation::kLandscape
+                             : arguments.Flag("portrait") ? printer::Orientation::kPortrait
+                             : model.page.orientation == sheet::Orientation::kLandscape
+                                 ? printer::Orientation::kLandscape
+                                 : printer::Orientation::kPortrait;
+    const int borderDots = dpi / 6;
+    printer::PaperPrinter printer =
+        Step("printer", [&] { return printer::PaperPrinter(paper, orientation, dpi, borderDots); });
     // The saved file prints on the paper the report was laid out for.
     model.page.paperSize = printer.xlsxPaperCode();
     model.page.orientation = orientation == printer::Orientation::kLandscape

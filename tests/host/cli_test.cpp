@@ -171,6 +171,45 @@ TEST(Cli, ResolutionLeavesThePagesAsTheyAre) {
   }
 }
 
+TEST(Cli, PaperAndOrientationComeFromTheTemplateUnlessGiven) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db"), "--norm-lines", "30"}).status, 0);
+  const std::string landscapeTemplate = folder.File("wide.xlsx");
+  {
+    qzv::sheet::SheetModel model =
+        qzv::sheet::LoadXlsx(std::string(QZV_SOURCE_DIR) + "/host/templates/CTJJ_YSB1.xlsx");
+    model.page.orientation = qzv::sheet::Orientation::kLandscape;
+    model.page.paperSize = 8;  // A3
+    qzv::sheet::SaveXlsx(model, landscapeTemplate);
+  }
+  struct Case {
+    std::vector<std::string> options;
+    qzv::sheet::Orientation orientation;
+    int paperSize;
+  };
+  const Case cases[] = {
+      {{}, qzv::sheet::Orientation::kLandscape, 8},
+      {{"--portrait"}, qzv::sheet::Orientation::kPortrait, 8},
+      {{"--paper", "A4"}, qzv::sheet::Orientation::kLandscape, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    const std::string out = folder.File("o.xlsx");
+    std::vector<std::string> args = {"run",   "CTJJ_YSB1", "--project",  folder.File("p.db"),
+                                     "--out", out,         "--template", landscapeTemplate};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome outcome = RunHost(folder, args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const qzv::sheet::SheetModel saved = qzv::sheet::LoadXlsx(out);
+    EXPECT_EQ(saved.page.orientation, c.orientation);
+    EXPECT_EQ(saved.page.paperSize, c.paperSize);
+  }
+  EXPECT_EQ(RunHost(folder, {"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out",
+                             folder.File("x.xlsx"), "--portrait", "--landscape"})
+                .status,
+            2);
+}
+
 TEST(Cli, HiddenSheetIsSavedAndSaid) {
   TempFolder folder;
   ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db"), "--norm-lines", "0"}).status, 0);
