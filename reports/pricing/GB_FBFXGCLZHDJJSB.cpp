@@ -2,9 +2,17 @@
 // the composite unit price and its parts per unit; only the bill items are numbered. It has no work
 // table and reads the project database directly when it lays out.
 #include "frame/unit.h"
+#include "reports/pricing/calculation_table.h"
 #include "reports/units.h"
 
 namespace qzv::reports {
+namespace {
+
+void Report(Connection& connection, Sheet& sheet, Printer& printer) {
+  LayOutCalculationTable(connection, sheet, printer, CalculationTable::kWithNames);
+}
+
+}  // namespace
 
 const frame::UnitDef& GB_FBFXGCLZHDJJSB_Unit() {
   static const frame::UnitDef unit{
@@ -14,7 +22,7 @@ const frame::UnitDef& GB_FBFXGCLZHDJJSB_Unit() {
       .columns = {},
       .secondDelete = true,
       .refreshRows = nullptr,
-      .report = nullptr,
+      .report = &Report,
       .result = frame::ReportResult::kEmpty,
       .optionList = "",
   };

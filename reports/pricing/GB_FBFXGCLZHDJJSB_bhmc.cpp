@@ -2,9 +2,17 @@
 // of GB_FBFXGCLZHDJJSB without the name column. Its entry points are exported in capitals
 // (GB_FBFXGCLZHDJJSB_BHMC_ef_...). No work table.
 #include "frame/unit.h"
+#include "reports/pricing/calculation_table.h"
 #include "reports/units.h"
 
 namespace qzv::reports {
+namespace {
+
+void Report(Connection& connection, Sheet& sheet, Printer& printer) {
+  LayOutCalculationTable(connection, sheet, printer, CalculationTable::kWithoutNames);
+}
+
+}  // namespace
 
 const frame::UnitDef& GB_FBFXGCLZHDJJSB_bhmc_Unit() {
   static const frame::UnitDef unit{
@@ -14,7 +22,7 @@ const frame::UnitDef& GB_FBFXGCLZHDJJSB_bhmc_Unit() {
       .columns = {},
       .secondDelete = true,
       .refreshRows = nullptr,
-      .report = nullptr,
+      .report = &Report,
       .result = frame::ReportResult::kEmpty,
       .optionList = "",
   };
