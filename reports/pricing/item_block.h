@@ -1,0 +1,69 @@
+// Item blocks: the rows of one bill item in the composite unit-price analysis tables
+// (FBFXGCLQDZHDJFXB, FBFXGCLQDZHDJFXB5, FBFXGCLQDZHDJFXB6). A block is a run of detail lines
+// closed by its item subtotal row (BZ "0", GCNR or DEZM "小  计"); in the laid-out sheet the
+// block's number, code, composed item name and price text stand in cells merged over its rows.
+//
+// What lives here is what the three layouts share: the name text and the price text as the
+// block holds them, the measuring of the height a text gives a row, and the steps of closing a
+// block part (the merges of the number, code, name and price columns) and of its filler rows.
+// Each layout keeps its own order of these steps and its own page rules.
+#ifndef QZV_REPORTS_PRICING_ITEM_BLOCK_H_
+#define QZV_REPORTS_PRICING_ITEM_BLOCK_H_
+
+#include <qzv/qzv.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheet/layout_scheme.h"
+
+namespace qzv::reports {
+
+// Row kind of an analysis work table: the item subtotal row that closes a block.
+inline constexpr std::string_view kItemSubtotalKind = "0";
+// GCNR (DEZM) of the item subtotal row, with two blanks.
+inline constexpr std::string_view kItemSubtotalCaption = "小  计";
+
+// A text split into lines the way a string list takes a text: a line ends at CR LF, at CR or at
+// LF; a line break at the very end opens no further line, so "" gives no line and "a\r\n" one.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The lines read back as one text, every line followed by CR LF, the last one included (the
+// empty text for no lines). "a\nb" gives "a\r\nb\r\n".
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// The name text of a block from its record's XMMC: SplitLines, then JoinLines.
+std::string ItemNameText(std::string_view xmmc);
+
+// FloatToStr(RoundTo(x, -2)): 1234.5678 gives "1234.57".
+std::string PriceNumber(double price);
+// The price text: the price number, " 元/" and the unit, for example "12.3 元/m3".
+std::string PriceText(std::string_view priceNumber, std::string_view unit);
+
+// The height `text` gives row `row` when written into (row, column): the row's height is kept,
+// `prepareCell` runs on the active cell (row, column) (a format, flags), the text is written,
+// AutoFitRowHeights(row, 1, row, fitLastColumn, false) measures the row, then the cell is
+// emptied and the row set back to its former height. Every other cell of the row counts in the
+// fit, as it does in any fit of that row.
+int MeasureTextHeight(Sheet& sheet, int row, int column, std::string_view text, int fitLastColumn,
+                      const std::function<void()>& prepareCell = {});
+
+// Merges (first, column)-(last, column), applies the column's format to the merge and sets
+// `border` on it. The selection stays on the merge, so a Text written next goes into its
+// top-left cell.
+void MergeBlockColumn(layout::PagedLayout& layout, int first, int last, int column,
+                      const layout::BorderTuple& border);
+
+// A block part whose code cell (first, column) is empty takes the text of the cell right below
+// it (the next row of the part, or for a one-row part the row under it).
+void TakeCodeFromBelow(Sheet& sheet, int first, int column);
+
+// The cells of a filler row over columns 1 to `columns`, one by one: thick outer left and
+// right edges, thin lines inside and a thick bottom edge.
+void BorderFillerRow(layout::PagedLayout& layout, int row, int columns);
+
+}  // namespace qzv::reports
+
+#endif  // QZV_REPORTS_PRICING_ITEM_BLOCK_H_
