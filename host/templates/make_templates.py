@@ -612,6 +612,57 @@ def gb_fbfxgclqdjjb_hbz(ws):
     page_setup(ws)
 
 
+# ---- composite unit-price reports ------------------------------------------------------------
+
+def group_headings(ws, ncols, spanning, group, row5):
+    """Column-heading rows 4 and 5: the captions `spanning` (column -> caption) each merged over
+    both rows, the caption `group` = (first, last, caption) merged across row 4 over the row-5
+    captions `row5` (column -> caption)."""
+    bold = font(9, bold=True)
+    first, last, caption = group
+    for col in range(1, ncols + 1):
+        top = spanning.get(col, caption if col == first else None)
+        set_cell(ws, 4, col, top, font_=bold, alignment=align(wrap=True),
+                 border=edge_border(col, ncols, top=THICK))
+        set_cell(ws, 5, col, row5.get(col), font_=bold, alignment=align(wrap=True),
+                 border=edge_border(col, ncols))
+    for col in spanning:
+        ws.merge_cells(start_row=4, start_column=col, end_row=5, end_column=col)
+    ws.merge_cells(start_row=4, start_column=first, end_row=4, end_column=last)
+
+
+def calculation_table(ws, with_names):
+    """Composite unit-price calculation table: every bill row with its code, unit, quantity and
+    the composite unit price with its parts per unit; heading rows 1 to 5, data-format row 6,
+    which the layout pushes below the data and stretches to the foot of the last page. With
+    names eleven columns (the name, column 3, takes what the page width leaves), without names
+    ten (the code, column 2, takes it). The page-number cell is the last column of row 3."""
+    ncols = 11 if with_names else 10
+    ws.title = "综合单价计算表"
+    material_title_rows(ws, "分部分项工程量清单综合单价计算表", ncols, (ncols, ncols))
+    leading = ["序号", "项目编码"] + (["项目名称"] if with_names else []) + ["单位", "工程量"]
+    spanning = {col: caption for col, caption in enumerate(leading, start=1)}
+    spanning[ncols] = "综合单价（元）"
+    first = len(leading) + 1
+    parts = ["人工费", "材料费", "机械费", "管理费", "利润"]
+    group_headings(ws, ncols, spanning, (first, first + 4, "综合单价组成（元）"),
+                   {first + k: part for k, part in enumerate(parts)})
+    formats = [("center", False, None), ("left", False, None)]
+    if with_names:
+        formats.append(("left", True, None))
+    formats += [("center", False, None), ("right", False, "0.000")]
+    formats += [("right", False, "0.00")] * 6
+    data_format_row(ws, 6, formats, ncols)
+    if with_names:
+        column_widths(ws, [30, 90, 140, 45, 58, 52, 52, 52, 52, 48, 66])
+    else:
+        column_widths(ws, [30, 150, 45, 65, 60, 60, 60, 60, 55, 70])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
 def gb_fbfxgclqdjjb(ws):
     """Sub-item pricing table with cost breakdown: fourteen columns, landscape, heading rows 1
     to 5, data-format row 6, page subtotal row 7 and total row 8. Columns 6 to 9 are the unit
@@ -665,15 +716,52 @@ def gb_fbfxgclqdjjb_hfb(ws):
     page_setup(ws)
 
 
+def gb_fbfxgclzhdjjsb(ws):
+    calculation_table(ws, with_names=True)
+
+
+def gb_fbfxgclzhdjjsb_bhmc(ws):
+    calculation_table(ws, with_names=False)
+
+
+def fbfxgclqdzhdjfxb(ws):
+    """Composite unit-price analysis table: eleven columns, heading rows 1 to 5 (rows 4 and 5
+    merged in columns 1, 2, 3, 4 and 11, as every later page redoes them), data-format row 6.
+    The number, code, name (column 3, which takes what the page width leaves) and the price
+    text of column 11 stand in cells merged over each item block; the name, whose every line
+    ends in a line break, stands at the top of its cell so that its first line always shows.
+    Column 10 is printed empty. The page-number cell (3, 10) is merged with (3, 11)."""
+    ncols = 11
+    ws.title = "综合单价分析表"
+    material_title_rows(ws, "分部分项工程量清单综合单价分析表", ncols, (10, 11))
+    group_headings(ws, ncols, {1: "序号", 2: "项目编码", 3: "项目名称", 4: "工程内容",
+                               11: "综合单价"},
+                   (5, 10, "综合单价组成（元）"),
+                   {5: "人工费", 6: "材料费", 7: "机械使用费", 8: "管理费", 9: "利润",
+                    10: "其他"})
+    data_format_row(ws, 6, [("center", False, None), ("center", True, None),
+                            ("left", True, None), ("left", True, None)]
+                    + [("right", False, "0.00")] * 6 + [("center", True, "0.00")], ncols)
+    ws.cell(row=6, column=3).alignment = align("left", vertical="top", wrap=True)
+    column_widths(ws, [28, 92, 110, 80, 52, 52, 52, 52, 45, 30, 85])
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws)
+
+
 TEMPLATES = {
     "CTJJ_YSB1": ctjj_ysb1,
     "CTJJ_YSB2": ctjj_ysb2,
     "CTJJ_YSB3": ctjj_ysb3,
     "CTJJ_YSB4": ctjj_ysb4,
     "CTJJ_YSB5": ctjj_ysb5,
+    "FBFXGCLQDZHDJFXB": fbfxgclqdzhdjfxb,
     "GB_FBFXGCLQDJJB": gb_fbfxgclqdjjb,
     "GB_FBFXGCLQDJJB_HBZ": gb_fbfxgclqdjjb_hbz,
     "GB_FBFXGCLQDJJB_HFB": gb_fbfxgclqdjjb_hfb,
+    "GB_FBFXGCLZHDJJSB": gb_fbfxgclzhdjjsb,
+    "GB_FBFXGCLZHDJJSB_bhmc": gb_fbfxgclzhdjjsb_bhmc,
     "GB_GCLQDMXB_HZCF": gb_gclqdmxb_hzcf,
     "GB_ZHDJYSFXB": gb_zhdjysfxb,
     "GB_ZSGCLYLB": gb_zsgclylb,
