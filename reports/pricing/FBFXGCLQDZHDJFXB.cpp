@@ -300,7 +300,8 @@ void Report(Connection& connection, Sheet& sheet, Printer& printer) {
 
   p.hooks.styleCell = [](PagedLayout& layout, const Record&, int, int column) {
     if (column != 4) return;
-    if (layout.sheet().Text() == kItemSubtotalCaption) layout.sheet().SetAlignment(3, false, 2, 0);
+    if (layout.sheet().Text() == kItemSubtotalCaption)
+      layout.sheet().SetAlignment(kHAlignCenter, false, kVAlignCenter, 0);
   };
   p.hooks.writeRecord = [&block](PagedLayout& layout, const Record& record, int row) {
     WriteRecord(block, layout, record, row);

@@ -240,8 +240,8 @@ TEST_F(AnalysisTable, OneRowBlockCarriesItsNumberCodeNameAndPriceText) {
   EXPECT_EQ(Text(6, 2), "A001");
   EXPECT_EQ(Text(6, 3), "钢筋\r\n");
   EXPECT_EQ(Text(6, 4), kSubtotal);
-  EXPECT_EQ(Style(6, 4).hAlign, 3);
-  EXPECT_EQ(Style(6, 4).vAlign, 2);
+  EXPECT_EQ(Style(6, 4).hAlign, kHAlignCenter);
+  EXPECT_EQ(Style(6, 4).vAlign, kVAlignCenter);
   const double values[] = {1.25, 2.75, 3, 4, 5};
   for (int c = 5; c <= 9; ++c) EXPECT_EQ(Number(6, c), values[c - 5]) << "column " << c;
   EXPECT_EQ(Text(6, 10), "");
@@ -263,7 +263,7 @@ TEST_F(AnalysisTable, BlockCellsAreMergedOverTheBlock) {
   EXPECT_EQ(Text(6, 1), "1");
   EXPECT_EQ(Text(6, 3), "甲\r\n");
   EXPECT_EQ(Text(6, 4), "内容1");
-  EXPECT_EQ(Style(6, 4).hAlign, 0);  // a detail line keeps its column's alignment
+  EXPECT_EQ(Style(6, 4).hAlign, kHAlignGeneral);  // a detail line keeps its column's alignment
   EXPECT_EQ(Text(8, 4), kSubtotal);
   EXPECT_EQ(Text(6, 11), "11 元/m3");
   EXPECT_EQ(Text(9, 1), "2");
