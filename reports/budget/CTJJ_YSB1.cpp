@@ -79,18 +79,11 @@ const frame::UnitDef& CTJJ_YSB1_Unit() {
       .name = "CTJJ_YSB1",
       .reportName = "定额预算表",
       .workTable = "P_CTJJ_YSB1",
-      .columns =
-          {
-              {"SortIndex", "Integer", "0"},
-              {"XH", "VarChar(20)", kEmptyDefault},
-              {"DEBM", "VarChar(20)", kEmptyDefault},
-              {"FBFXGCMC", "LongChar", kEmptyDefault},
-              {"DW", "VarChar(10)", kEmptyDefault},
-              {"SL", "Double", "0"},
-              {"ZHJJ", "Double", "0"},
-              {"ZHHJ", "Double", "0"},
-              {"BZ", "VarChar(10)", "0"},
-          },
+      .columns = NormLineColumns({
+          {"ZHJJ", "Double", "0"},
+          {"ZHHJ", "Double", "0"},
+          {"BZ", "VarChar(10)", "0"},
+      }),
       .secondDelete = true,
       .refreshRows = RefreshRows,
       .report = Report,

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "reports/units.h"
+
 namespace qzv::reports {
 namespace {
 
@@ -78,6 +80,16 @@ bool NamesColumn(std::string_view message, std::string_view column) {
 }
 
 }  // namespace
+
+std::vector<frame::ColumnDef> NormLineColumns(std::initializer_list<frame::ColumnDef> further) {
+  std::vector<frame::ColumnDef> columns = {
+      {"SortIndex", "Integer", "0"},          {"XH", "VarChar(20)", kEmptyDefault},
+      {"DEBM", "VarChar(20)", kEmptyDefault}, {"FBFXGCMC", "LongChar", kEmptyDefault},
+      {"DW", "VarChar(10)", kEmptyDefault},   {"SL", "Double", "0"},
+  };
+  columns.insert(columns.end(), further);
+  return columns;
+}
 
 void AppendNormLineRows(db::Query& query, db::Table& table, std::string_view sql,
                         std::span<const FieldRead> reads) {

@@ -1,6 +1,7 @@
-// What the five norm-line budget tables (CTJJ_YSB1 to CTJJ_YSB5) share: the loop that appends
-// one work row per norm line through a unit's column mapping, the source query of the four
-// variants, and the name column of the two layouts that read the name as a variant.
+// What the five norm-line budget tables (CTJJ_YSB1 to CTJJ_YSB5) share: the first six columns of
+// their work tables, the loop that appends one work row per norm line through a unit's column
+// mapping, the source query of the four variants, and the name column of the two layouts that
+// read the name as a variant.
 //
 // A unit states its mapping as data: each work-table column with the QD field it takes and how
 // that field is read. The read mode decides what a NULL does (qzv::Variant's rules):
@@ -18,13 +19,20 @@
 
 #include <qzv/qzv.h>
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "frame/unit.h"
 #include "platform/db/query.h"
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
+
+// The work-table columns in stored order: the six every norm-line budget table begins with
+// (SortIndex, XH, DEBM, FBFXGCMC, DW and SL), then the unit's `further` columns.
+std::vector<frame::ColumnDef> NormLineColumns(std::initializer_list<frame::ColumnDef> further);
 
 // The norm lines of the bill, in key order, with every QD field: the variants' source query.
 inline constexpr std::string_view kNormLineQuery =
