@@ -1,7 +1,6 @@
 // CTJJ_YSB1: the norm-line budget table: every norm line of the bill with its running number, norm
 // code, name, unit, quantity, composite unit price and amount, page by page with a page subtotal
 // row at the foot of every page and the grand total at the end.
-#include <string>
 
 #include "frame/unit.h"
 #include "reports/budget/norm_line_rows.h"
@@ -28,43 +27,9 @@ void RefreshRows(Connection&, db::Query& query, db::Table& table) {
       kReads);
 }
 
-// Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8.
+// The plain norm-line budget sheet, the one the variants start from.
 const layout::ParameterSheet& Layout() {
-  using namespace layout;
-  static const ParameterSheet sheet = [] {
-    ParameterSheet p;
-    p.source = DataSource::WorkTable("P_CTJJ_YSB1");
-    p.columnCount = 7;
-    p.columns = {
-        ColumnSpec::Text("XH"),    ColumnSpec::Text("DEBM"), ColumnSpec::TrimmedText("FBFXGCMC"),
-        ColumnSpec::Text("DW"),    ColumnSpec::Number("SL"), ColumnSpec::Number("ZHJJ"),
-        ColumnSpec::Number("ZHHJ")};
-    p.headingRows = 5;
-    p.placement = Placement::kFormatRowFirst;
-    p.stretch.column = 3;
-    p.stretch.minimumTwips = 1000;
-    p.projectName = ProjectNameRule::kWhenNotEmpty;
-    p.presetRows = {7, 8};
-    p.hideWhenEmpty = true;
-    p.fit.afterColumns = {3};
-    p.fit.lastColumn = 7;
-    p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
-                 kInnerOutlineBorder, kInnerOutlineBorder, kLastColumnBorder};
-    p.closingReserve = kDataRowHeight;
-    p.pageEnd.kind = PageEndKind::kSubtotal;
-    p.pageEnd.border = true;
-    // Columns 1 to 5 each over both column-heading rows, then 6 and 7 in the first.
-    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
-    p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3},
-                              {3, 4, 4, 4}, {3, 5, 4, 5}, {3, 6, 3, 7}};
-    p.pageNumbers.firstColumn = 6;
-    p.pageNumbers.lastColumn = 7;
-    p.pageSums = PageSums{"ZHHJ", 7};
-    p.filler.kind = FillerKind::kInsertBelowLast;
-    p.filler.reserve = 300;
-    p.strikeLines = true;
-    return p;
-  }();
+  static const layout::ParameterSheet sheet = NormLineBudgetSheet("P_CTJJ_YSB1");
   return sheet;
 }
 

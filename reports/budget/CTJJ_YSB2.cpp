@@ -20,8 +20,7 @@ void RefreshRows(Connection&, db::Query& query, db::Table& table) {
   AppendNormLineRows(query, table, kNormLineQuery, kReads);
 }
 
-// Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8; nine
-// columns, the page-number cells (3, 8)-(3, 9).
+// CTJJ_YSB1's sheet, on its template, with nine columns; the page-number cells (3, 8)-(3, 9).
 //
 // The page sums add the amount of sheet column 8 (XJ_ZHHJ) and are printed in column 9, the
 // column that shows the labour amount in the data rows: the subtotal and total rows carry the
@@ -30,8 +29,7 @@ void RefreshRows(Connection&, db::Query& query, db::Table& table) {
 const layout::ParameterSheet& Layout() {
   using namespace layout;
   static const ParameterSheet sheet = [] {
-    ParameterSheet p;
-    p.source = DataSource::WorkTable("P_CTJJ_YSB2");
+    ParameterSheet p = NormLineBudgetSheet("P_CTJJ_YSB2");
     p.columnCount = 9;
     p.columns = {ColumnSpec::Text("XH"),
                  ColumnSpec::Text("DEBM"),
@@ -42,29 +40,15 @@ const layout::ParameterSheet& Layout() {
                  ColumnSpec::Number("RGF_ZHJJ"),
                  ColumnSpec::Number("XJ_ZHHJ"),
                  ColumnSpec::Number("RGF_ZHHJ")};
-    p.headingRows = 5;
-    p.placement = Placement::kFormatRowFirst;
-    p.stretch = {3, 1000};
-    p.projectName = ProjectNameRule::kWhenNotEmpty;
-    p.presetRows = {7, 8};
-    p.hideWhenEmpty = true;
-    p.fit.afterColumns = {3};
     p.fit.lastColumn = 9;
     p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder,
                  kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
                  kInnerBorder,        kInnerOutlineBorder, kLastColumnBorder};
-    p.closingReserve = kDataRowHeight;
-    p.pageEnd.kind = PageEndKind::kSubtotal;
-    p.pageEnd.border = true;
     // Columns 1 to 5 each over both column-heading rows, then 6-7 and 8-9 in the first.
-    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
     p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3}, {3, 4, 4, 4},
                               {3, 5, 4, 5}, {3, 6, 3, 7}, {3, 8, 3, 9}};
     p.pageNumbers = {8, 9};
     p.pageSums = PageSums{"XJ_ZHHJ", 9};
-    p.filler.kind = FillerKind::kInsertBelowLast;
-    p.filler.reserve = 300;
-    p.strikeLines = true;
     return p;
   }();
   return sheet;

@@ -19,42 +19,27 @@ void RefreshRows(Connection&, db::Query& query, db::Table& table) {
   AppendNormLineRows(query, table, kNormLineQuery, kReads);
 }
 
-// Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8; nine
-// columns, the page-number cells (3, 8)-(3, 9). The stored order (XJ_JJ, HJ_JJ, HJ_ZHJJ,
-// XJ_ZHJJ) is not the sheet order. The page sums add the composite amount alone.
+// CTJJ_YSB1's sheet, on its template, with nine columns; the page-number cells (3, 8)-(3, 9). The
+// stored order (XJ_JJ, HJ_JJ, HJ_ZHJJ, XJ_ZHJJ) is not the sheet order. The page sums add the
+// composite amount alone.
 const layout::ParameterSheet& Layout() {
   using namespace layout;
   static const ParameterSheet sheet = [] {
-    ParameterSheet p;
-    p.source = DataSource::WorkTable("P_CTJJ_YSB3");
+    ParameterSheet p = NormLineBudgetSheet("P_CTJJ_YSB3");
     p.columnCount = 9;
     p.columns = {
         ColumnSpec::Text("XH"),      ColumnSpec::Text("DEBM"),      NameReadAsVariant(),
         ColumnSpec::Text("DW"),      ColumnSpec::Number("SL"),      ColumnSpec::Number("XJ_JJ"),
         ColumnSpec::Number("HJ_JJ"), ColumnSpec::Number("XJ_ZHJJ"), ColumnSpec::Number("HJ_ZHJJ")};
-    p.headingRows = 5;
-    p.placement = Placement::kFormatRowFirst;
-    p.stretch = {3, 1000};
-    p.projectName = ProjectNameRule::kWhenNotEmpty;
-    p.presetRows = {7, 8};
-    p.hideWhenEmpty = true;
-    p.fit.afterColumns = {3};
     p.fit.lastColumn = 9;
     p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder,
                  kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
                  kInnerBorder,        kInnerOutlineBorder, kLastColumnBorder};
-    p.closingReserve = kDataRowHeight;
-    p.pageEnd.kind = PageEndKind::kSubtotal;
-    p.pageEnd.border = true;
     // Columns 1 to 5 each over both column-heading rows, then 6-7 and 8-9 in the first.
-    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
     p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3}, {3, 4, 4, 4},
                               {3, 5, 4, 5}, {3, 6, 3, 7}, {3, 8, 3, 9}};
     p.pageNumbers = {8, 9};
     p.pageSums = PageSums{"HJ_ZHJJ", 9};
-    p.filler.kind = FillerKind::kInsertBelowLast;
-    p.filler.reserve = 300;
-    p.strikeLines = true;
     return p;
   }();
   return sheet;

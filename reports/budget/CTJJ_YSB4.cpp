@@ -23,13 +23,12 @@ void RefreshRows(Connection&, db::Query& query, db::Table& table) {
   AppendNormLineRows(query, table, kNormLineQuery, kReads);
 }
 
-// Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8; twelve
-// columns in the stored order, the page-number cells (3, 11)-(3, 12).
+// CTJJ_YSB1's sheet, on its template, with twelve columns in the stored order; the page-number
+// cells (3, 11)-(3, 12).
 const layout::ParameterSheet& Layout() {
   using namespace layout;
   static const ParameterSheet sheet = [] {
-    ParameterSheet p;
-    p.source = DataSource::WorkTable("P_CTJJ_YSB4");
+    ParameterSheet p = NormLineBudgetSheet("P_CTJJ_YSB4");
     p.columnCount = 12;
     p.columns = {ColumnSpec::Text("XH"),
                  ColumnSpec::Text("DEBM"),
@@ -43,31 +42,17 @@ const layout::ParameterSheet& Layout() {
                  ColumnSpec::Number("GLF_HJ"),
                  ColumnSpec::Number("LR_HJ"),
                  ColumnSpec::Number("XJ_HJ")};
-    p.headingRows = 5;
-    p.placement = Placement::kFormatRowFirst;
-    p.stretch = {3, 1000};
-    p.projectName = ProjectNameRule::kWhenNotEmpty;
-    p.presetRows = {7, 8};
-    p.hideWhenEmpty = true;
-    p.fit.afterColumns = {3};
     p.fit.lastColumn = 12;
     p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
                  kInnerOutlineBorder, kInnerBorder,        kInnerBorder,        kInnerBorder,
                  kInnerBorder,        kInnerBorder,        kInnerBorder,        kLastColumnBorder};
-    p.closingReserve = kDataRowHeight;
-    p.pageEnd.kind = PageEndKind::kSubtotal;
-    p.pageEnd.border = true;
     // Columns 1 to 6 each over both column-heading rows, then 7 to 12 in the first.
-    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
     p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3}, {3, 4, 4, 4},
                               {3, 5, 4, 5}, {3, 6, 4, 6}, {3, 7, 3, 12}};
     p.pageNumbers = {11, 12};
     p.pageSums = PageSums{"XJ_HJ", 12};
-    p.filler.kind = FillerKind::kInsertBelowLast;
-    p.filler.reserve = 300;
-    // The strike lines cover columns 1, 2, 4, 5 and 6 of each inserted page subtotal row, as in
-    // the seven-column table; columns 7 to 12 get none.
-    p.strikeLines = true;
+    // The strike lines stay those of the seven-column table: columns 7 to 12 of the page
+    // subtotal rows get none.
     return p;
   }();
   return sheet;

@@ -25,14 +25,13 @@ void RefreshRows(Connection&, db::Query& query, db::Table& table) {
   AppendNormLineRows(query, table, kNormLineQuery, kReads);
 }
 
-// Template: heading rows 1 to 5, data-format row 6, page subtotal row 7, total row 8; fourteen
-// columns, the page-number cells (3, 13)-(3, 14). Sheet column 11 shows the main material per
-// unit again (the value of column 7). Without rows the sheet stays visible; no strike lines.
+// CTJJ_YSB1's sheet, on its template, with fourteen columns; the page-number cells (3, 13)-(3, 14).
+// Sheet column 11 shows the main material per unit again (the value of column 7). Without rows the
+// sheet stays visible; no strike lines.
 const layout::ParameterSheet& Layout() {
   using namespace layout;
   static const ParameterSheet sheet = [] {
-    ParameterSheet p;
-    p.source = DataSource::WorkTable("P_CTJJ_YSB5");
+    ParameterSheet p = NormLineBudgetSheet("P_CTJJ_YSB5");
     p.columnCount = 14;
     p.columns = {ColumnSpec::Text("XH"),
                  ColumnSpec::Text("DEBM"),
@@ -48,29 +47,17 @@ const layout::ParameterSheet& Layout() {
                  ColumnSpec::Number("GLF_HJ"),
                  ColumnSpec::Number("LR_HJ"),
                  ColumnSpec::Number("XJ_HJ")};
-    p.headingRows = 5;
-    p.placement = Placement::kFormatRowFirst;
-    p.stretch = {3, 1000};
-    p.projectName = ProjectNameRule::kWhenNotEmpty;
-    p.presetRows = {7, 8};
     p.hideWhenEmpty = false;
-    p.fit.afterColumns = {3};
     p.fit.lastColumn = 14;
     p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
                  kInnerOutlineBorder, kInnerBorder,        kInnerBorder,        kInnerBorder,
                  kInnerBorder,        kInnerBorder,        kInnerBorder,        kInnerBorder,
                  kInnerBorder,        kLastColumnBorder};
-    p.closingReserve = kDataRowHeight;
-    p.pageEnd.kind = PageEndKind::kSubtotal;
-    p.pageEnd.border = true;
     // Columns 1 to 5 each over both column-heading rows, then 6-7 and 8-12 in the first.
-    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
     p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3}, {3, 4, 4, 4},
                               {3, 5, 4, 5}, {3, 6, 3, 7}, {3, 8, 3, 12}};
     p.pageNumbers = {13, 14};
     p.pageSums = PageSums{"XJ_HJ", 14};
-    p.filler.kind = FillerKind::kInsertBelowLast;
-    p.filler.reserve = 300;
     p.strikeLines = false;
     return p;
   }();

@@ -1,6 +1,7 @@
 #include "reports/budget/norm_line_rows.h"
 
 #include <string>
+#include <utility>
 
 #include "reports/units.h"
 
@@ -120,6 +121,42 @@ void AppendNormLineRows(db::Query& query, db::Table& table, std::string_view sql
     }
     query.Next();
   }
+}
+
+layout::ParameterSheet NormLineBudgetSheet(std::string workTable) {
+  using namespace layout;
+  ParameterSheet p;
+  p.source = DataSource::WorkTable(std::move(workTable));
+  p.columnCount = 7;
+  p.columns = {
+      ColumnSpec::Text("XH"),    ColumnSpec::Text("DEBM"), ColumnSpec::TrimmedText("FBFXGCMC"),
+      ColumnSpec::Text("DW"),    ColumnSpec::Number("SL"), ColumnSpec::Number("ZHJJ"),
+      ColumnSpec::Number("ZHHJ")};
+  p.headingRows = 5;
+  p.placement = Placement::kFormatRowFirst;
+  p.stretch = {3, 1000};
+  p.projectName = ProjectNameRule::kWhenNotEmpty;
+  p.presetRows = {7, 8};
+  p.hideWhenEmpty = true;
+  p.fit.afterColumns = {3};
+  p.fit.lastColumn = 7;
+  p.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder, kInnerOutlineBorder,
+               kInnerOutlineBorder, kInnerOutlineBorder, kLastColumnBorder};
+  p.closingReserve = kDataRowHeight;
+  p.pageEnd.kind = PageEndKind::kSubtotal;
+  p.pageEnd.border = true;
+  // Columns 1 to 5 each over both column-heading rows, then 6 and 7 in the first.
+  p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
+  p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3},
+                            {3, 4, 4, 4}, {3, 5, 4, 5}, {3, 6, 3, 7}};
+  p.pageNumbers = {6, 7};
+  p.pageSums = PageSums{"ZHHJ", 7};
+  p.filler.kind = FillerKind::kInsertBelowLast;
+  p.filler.reserve = 300;
+  // On the page subtotal rows inserted at page breaks: columns 1, 2, 4, 5 and 6, whatever the
+  // number of columns.
+  p.strikeLines = true;
+  return p;
 }
 
 layout::ColumnSpec NameReadAsVariant() {

@@ -1,7 +1,8 @@
 // What the five norm-line budget tables (CTJJ_YSB1 to CTJJ_YSB5) share: the first six columns of
 // their work tables, the loop that appends one work row per norm line through a unit's column
-// mapping, the source query of the four variants, and the name column of the two layouts that
-// read the name as a variant.
+// mapping, the source query of the four variants, CTJJ_YSB1's layout parameter sheet, which the
+// four variants start from and change where they differ, and the name column of the two layouts
+// that read the name as a variant.
 //
 // A unit states its mapping as data: each work-table column with the QD field it takes and how
 // that field is read. The read mode decides what a NULL does (qzv::Variant's rules):
@@ -21,6 +22,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +56,12 @@ struct FieldRead {
 // the query's record count said. A failing row ends the refresh; the rows before it stay.
 void AppendNormLineRows(db::Query& query, db::Table& table, std::string_view sql,
                         std::span<const FieldRead> reads);
+
+// CTJJ_YSB1's layout parameter sheet with `workTable` as its data source: seven columns on the
+// template of heading rows 1 to 5, data-format row 6, page subtotal row 7 and total row 8. Each
+// variant starts from it and changes the items where it differs (its columns and what depends
+// on their number: row fit, borders, merges, page-number cells, page sums).
+layout::ParameterSheet NormLineBudgetSheet(std::string workTable);
 
 // Sheet column 3 of CTJJ_YSB2 and CTJJ_YSB3: FBFXGCMC read as a variant, turned into text and
 // trimmed. A NULL name cannot be turned into text: the conversion error ends the layout, with
