@@ -18,6 +18,7 @@
 #include "common/gbk.h"
 #include "frame/unit_list.h"
 #include "reports/units.h"
+#include "sheet/layout_scheme.h"
 
 namespace qzv::frame {
 namespace {
@@ -113,7 +114,12 @@ const char* RunReport(const UnitDef& unit, Connection& connection, Sheet& sheet,
   if (unit.report == nullptr) {
     throw Error(std::string(unit.name) + ": report is not implemented yet");
   }
-  unit.report(connection, sheet, printer);
+  try {
+    unit.report(connection, sheet, printer);
+  } catch (const layout::TemplateError& e) {
+    // The layout does not know which report's template it was given.
+    throw Error(std::string(unit.name) + " template: " + e.detail());
+  }
   return unit.result == ReportResult::kNull ? nullptr : GbkConstant("");
 }
 

@@ -103,8 +103,9 @@ const HostUnit* FindHostUnit(std::string_view name) {
 }
 
 BuiltState ProbeBuilt(const HostUnit& unit) {
-  // A scratch database in memory: a built refresh or report fails on its missing tables, one
-  // that is not built says so before it touches anything.
+  // A scratch database in memory and an empty sheet: a built refresh or report fails on its
+  // missing tables or its empty template, one that is not built says so before it touches
+  // anything.
   BuiltState state;
   auto connection = db::OpenConnection("Provider=SQLite;Data Source=:memory:", true);
   try {

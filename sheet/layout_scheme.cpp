@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/delphi_text.h"
 
@@ -32,6 +34,10 @@ void WriteContent(Sheet& sheet, const CellContent& content) {
 }
 
 }  // namespace
+
+TemplateError::TemplateError(const std::string& detail)
+    : Error("report template: " + detail), detail_(detail) {}
+TemplateError::~TemplateError() = default;
 
 void Run(Connection& connection, Sheet& sheet, Printer& printer, const ParameterSheet& params) {
   PagedLayout layout(connection, sheet, printer, params);
@@ -77,8 +83,85 @@ void PagedLayout::Validate() const {
   }
 }
 
+namespace {
+
+// The template rows the layout relies on, beyond the heading rows and the data-format row, each
+// with what it is for. The row that follows the last record is the template row right below the
+// data-format row, or the data-format row itself where every record is inserted above it.
+std::vector<std::pair<int, std::string>> TemplateRowsNeeded(const ParameterSheet& p) {
+  const int h = p.headingRows;
+  const int belowLast = p.placement == Placement::kInsertAll ? h + 1 : h + 2;
+  std::vector<std::pair<int, std::string>> rows;
+  // Rows up to the data-format row are needed anyway; a row is named once, by its first use.
+  auto need = [&rows, h](int row, std::string what) {
+    if (row <= h + 1) return;
+    for (const auto& named : rows) {
+      if (named.first == row) return;
+    }
+    rows.emplace_back(row, std::move(what));
+  };
+  if (p.pageSums) {
+    need(belowLast, "page subtotal row");
+    need(belowLast + 1, "total row");
+  }
+  if (!p.hooks.pageEnd && p.pageEnd.kind == PageEndKind::kSubtotal) {
+    need(belowLast, "page subtotal row");
+  }
+  if (!p.hooks.lastPageFiller && p.filler.kind == FillerKind::kFormatRowBelow) {
+    need(belowLast, "last-page filler row");
+  }
+  for (int row : p.presetRows) need(row, "preset row");
+  if (p.headingHeightRows > h) need(p.headingHeightRows, "last row of the heading height");
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+}  // namespace
+
+// A template shorter or narrower than the parameter sheet relies on would be laid out without
+// complaint and give a wrong report (no page subtotal row to copy, formats read from empty rows),
+// so it is refused before the sheet is touched. Columns are checked only as far as the template
+// itself must hold them: its rightmost sheet columns may be empty and unformatted, but the
+// page-number cells of row 3 and the page sum column of the closing rows are the template's.
+void PagedLayout::CheckTemplate() {
+  const ParameterSheet& p = params_;
+  const int h = p.headingRows;
+  const auto named = TemplateRowsNeeded(p);
+  int neededRows = h + 1;
+  for (const auto& entry : named) neededRows = std::max(neededRows, entry.first);
+  const int lastRow = sheet_.LastRow();
+  if (lastRow < neededRows) {
+    std::string why =
+        "heading rows 1-" + std::to_string(h) + ", data-format row " + std::to_string(h + 1);
+    for (const auto& [row, what] : named) why += ", " + what + " " + std::to_string(row);
+    throw TemplateError(
+        "the layout needs rows 1 to " + std::to_string(neededRows) + " (" + why + "); " +
+        (lastRow == 0
+             ? std::string("the template is empty")
+             : "the template has " + std::to_string(lastRow) + (lastRow == 1 ? " row" : " rows")));
+  }
+
+  const PageNumberCells& pn = p.pageNumbers;
+  int neededCols = pn.lastColumn;
+  std::string why = pn.firstColumn == pn.lastColumn
+                        ? "page-number cell in column " + std::to_string(pn.lastColumn)
+                        : "page-number cells in columns " + std::to_string(pn.firstColumn) + "-" +
+                              std::to_string(pn.lastColumn);
+  if (p.pageSums) {
+    neededCols = std::max(neededCols, p.pageSums->column);
+    why += ", page sums in column " + std::to_string(p.pageSums->column);
+  }
+  const int lastCol = sheet_.LastCol();
+  if (lastCol < neededCols) {
+    throw TemplateError("the layout needs columns 1 to " + std::to_string(neededCols) + " (" + why +
+                        "); the template has " + std::to_string(lastCol) +
+                        (lastCol == 1 ? " column" : " columns"));
+  }
+}
+
 void PagedLayout::Run() {
   Validate();
+  CheckTemplate();
   if (!Prepare()) return;
 
   // B. The record count is taken once; the loop visits that many records.

@@ -297,7 +297,23 @@ struct ParameterSheet {
   LayoutHooks hooks;
 };
 
-// Lays the data source out into the sheet by the parameter sheet (steps A to H).
+// The template in the sheet lacks rows or columns that the parameter sheet relies on. Thrown by
+// Run before anything is written into the sheet; detail() says what is needed and what the
+// template has, so that the caller can name the report in front of it.
+class TemplateError : public Error {
+ public:
+  explicit TemplateError(const std::string& detail);
+  ~TemplateError() override;
+  const std::string& detail() const { return detail_; }
+
+ private:
+  std::string detail_;
+};
+
+// Lays the data source out into the sheet by the parameter sheet (steps A to H). The template
+// must hold the heading rows, the data-format row and the rows below it that the parameter
+// sheet names (page subtotal and total rows, the pushed-down filler row, preset rows), and
+// reach the page-number cells and the page sum column; else TemplateError.
 void Run(Connection& connection, Sheet& sheet, Printer& printer, const ParameterSheet& params);
 
 // ---------------------------------------------------------------------------------------------
@@ -386,6 +402,7 @@ class PagedLayout {
   };
 
   void Validate() const;
+  void CheckTemplate();
   bool Prepare();
   void PlaceRecord();
   void CloseAtLastRecord(const Record& record);

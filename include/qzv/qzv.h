@@ -239,6 +239,14 @@ class QZV_API Sheet {
 
   virtual bool Visible() = 0;
   virtual void SetVisible(bool visible) = 0;
+
+  // The extent of what the sheet holds: the last used row and the last used column, 0 when
+  // nothing is used. A row or column is used when a cell in it has a value or a format other
+  // than the sheet's default, or a merge covers part of it; a row also when it has a height of
+  // its own. Column widths, page breaks and line objects do not count. Meant to be read once
+  // per call (for example to check a template before laying it out), not per cell.
+  virtual int LastRow() = 0;
+  virtual int LastCol() = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -716,4 +716,41 @@ double MemorySheet::PrintBottomMargin() { return model_.page.bottomMarginInches;
 bool MemorySheet::Visible() { return model_.visible; }
 void MemorySheet::SetVisible(bool visible) { model_.visible = visible; }
 
+// ---------------------------------------------------------------------------------------------
+// Extent
+
+namespace {
+
+bool CellUsed(const Cell& cell) {
+  return cell.style != 0 || !std::holds_alternative<std::monostate>(cell.value);
+}
+
+}  // namespace
+
+int MemorySheet::LastRow() {
+  int last = 0;
+  for (const Merge& m : model_.merges) last = std::max(last, m.row2);
+  for (int r = static_cast<int>(model_.rows.size()); r > last; --r) {
+    const Row& row = model_.rows[r - 1];
+    if (row.heightTwips != -1 || std::any_of(row.cells.begin(), row.cells.end(), CellUsed)) {
+      return r;
+    }
+  }
+  return last;
+}
+
+int MemorySheet::LastCol() {
+  int last = 0;
+  for (const Merge& m : model_.merges) last = std::max(last, m.col2);
+  for (const Row& row : model_.rows) {
+    for (int c = static_cast<int>(row.cells.size()); c > last; --c) {
+      if (CellUsed(row.cells[c - 1])) {
+        last = c;
+        break;
+      }
+    }
+  }
+  return last;
+}
+
 }  // namespace qzv::sheet

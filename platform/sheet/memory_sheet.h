@@ -76,6 +76,13 @@
 // selected line's option (none selected: Error).
 //
 // Margins are the model's page setup, in inches; Visible is model().visible.
+//
+// Extent. LastRow and LastCol look at the model as it is: a cell counts when it holds a value or
+// a style other than index 0 of the pool (the default style), a row also when its height is set
+// (not -1), and every merge counts over its whole range. Rows and cells that were only created
+// (a cell emptied again, a row vector grown by a read) do not count. The cost is proportional to
+// the rows and merges (LastRow scans from the last row up and stops at the first used one; LastCol
+// scans each row from its last cell down to its last used one).
 #ifndef QZV_PLATFORM_SHEET_MEMORY_SHEET_H_
 #define QZV_PLATFORM_SHEET_MEMORY_SHEET_H_
 
@@ -158,6 +165,9 @@ class MemorySheet : public Sheet {
 
   bool Visible() override;
   void SetVisible(bool visible) override;
+
+  int LastRow() override;
+  int LastCol() override;
 
  private:
   struct Range {

@@ -15,6 +15,9 @@
 #include "frame/unit_list.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite_connection.h"
+#include "platform/printer/paper_printer.h"
+#include "platform/sheet/memory_sheet.h"
+#include "platform/sheet/xlsx.h"
 
 namespace qzv::frame {
 namespace {
@@ -394,6 +397,8 @@ class UntouchableSheet : public Sheet {
   double PrintBottomMargin() override { Untouchable("sheet"); }
   bool Visible() override { Untouchable("sheet"); }
   void SetVisible(bool) override { Untouchable("sheet"); }
+  int LastRow() override { Untouchable("sheet"); }
+  int LastCol() override { Untouchable("sheet"); }
 };
 
 TEST(Report, ResultIsNullOrTheEmptyTextByUnit) {
@@ -422,6 +427,25 @@ TEST(Report, UnbuiltLayoutIsAnErrorNamingTheUnit) {
     ADD_FAILURE() << "no error";
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(), "CTJJ_YSB5: report is not implemented yet");
+  }
+}
+
+TEST(Report, ShortTemplateIsAnErrorNamingTheUnit) {
+  TempProject project;
+  // The unit's own template without its page subtotal and total rows.
+  sheet::SheetModel model =
+      sheet::LoadXlsx(std::string(QZV_SOURCE_DIR) + "/host/templates/CTJJ_YSB1.xlsx");
+  model.rows.resize(5);
+  std::erase_if(model.merges, [](const sheet::Merge& m) { return m.row2 > 5; });
+  sheet::MemorySheet sheet(std::move(model));
+  printer::PaperPrinter printer;
+  try {
+    RunReport(*FindUnit("CTJJ_YSB1"), project.connection(), sheet, printer);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(),
+                 "CTJJ_YSB1 template: the layout needs rows 1 to 8 (heading rows 1-5, "
+                 "data-format row 6, page subtotal row 7, total row 8); the template has 5 rows");
   }
 }
 

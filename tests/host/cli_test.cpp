@@ -252,10 +252,15 @@ TEST(Cli, UnitsListsEveryUnitWithItsState) {
 TEST(Cli, PriceDifferenceTableFillsThePriceTableFirst) {
   TempFolder folder;
   ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
-  // A template of the price-difference table's shape: heading rows 1 to 5, data-format row 6.
+  // A template of the price-difference table's shape: heading rows 1 to 5 (captions in row 5),
+  // data-format row 6.
   qzv::sheet::SheetModel model;
   model.rows.resize(6);
-  for (auto& row : model.rows) row.cells.resize(9);
+  for (auto& row : model.rows) {
+    row.cells.resize(9);
+    row.heightTwips = 300;
+  }
+  for (auto& cell : model.rows[4].cells) cell.value = std::string("列");
   qzv::sheet::SaveXlsx(model, folder.File("t.xlsx"));
   const Outcome outcome =
       RunHost(folder, {"run", "GB_ZYCLTJB_HZJC", "--project", folder.File("p.db"), "--out",

@@ -436,5 +436,65 @@ TEST_F(LayoutScheme, ContradictoryParameterSheetIsRefusedBeforeTheSheetIsTouched
   EXPECT_TRUE(sheet_->Visible());
 }
 
+// A template cut to its first `rows` rows (merges reaching below them dropped).
+sheet::SheetModel CutTemplate(sheet::SheetModel m, int rows) {
+  m.rows.resize(rows);
+  std::erase_if(m.merges, [rows](const sheet::Merge& merge) { return merge.row2 > rows; });
+  return m;
+}
+
+TEST_F(LayoutScheme, ShortNarrowOrEmptyTemplateIsRefusedBeforeTheSheetIsTouched) {
+  TemplateShape narrow = Widths({600, 1200, 3000, 600, 900});
+  narrow.headingMerges = false;
+  struct Case {
+    const char* name;
+    ParameterSheet params;
+    sheet::SheetModel model;
+    std::string error;  // empty: laid out
+  };
+  const Case cases[] = {
+      {"no page subtotal and total rows", SubtotalSheet(), CutTemplate(testing::MakeTemplate(), 5),
+       "report template: the layout needs rows 1 to 8 (heading rows 1-5, data-format row 6, "
+       "page subtotal row 7, total row 8); the template has 5 rows"},
+      {"no total row", SubtotalSheet(), CutTemplate(testing::MakeTemplate(), 7),
+       "report template: the layout needs rows 1 to 8 (heading rows 1-5, data-format row 6, "
+       "page subtotal row 7, total row 8); the template has 7 rows"},
+      {"empty", SubtotalSheet(), sheet::SheetModel{},
+       "report template: the layout needs rows 1 to 8 (heading rows 1-5, data-format row 6, "
+       "page subtotal row 7, total row 8); the template is empty"},
+      {"no data-format row", PlainSheet(), CutTemplate(testing::MakeTemplate(), 5),
+       "report template: the layout needs rows 1 to 6 (heading rows 1-5, data-format row 6); "
+       "the template has 5 rows"},
+      {"narrower than the page-number and page-sum cells", SubtotalSheet(),
+       testing::MakeTemplate(narrow),
+       "report template: the layout needs columns 1 to 7 (page-number cells in columns 6-7, page "
+       "sums in column 7); the template has 5 columns"},
+      {"exactly the rows without page sums", PlainSheet(), CutTemplate(testing::MakeTemplate(), 6),
+       ""},
+      {"exactly the rows with page sums", SubtotalSheet(), testing::MakeTemplate(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    AddRecords(3);
+    sheet_ = std::make_unique<MemorySheet>(c.model, sheet::MakeFixedMeasurer(100, 295));
+    if (c.error.empty()) {
+      EXPECT_NO_THROW(Lay(c.params));
+      EXPECT_EQ(CellText(*sheet_, 3, 1), "工程名称：测试工程");
+      continue;
+    }
+    try {
+      Lay(c.params);
+      ADD_FAILURE() << "laid out";
+    } catch (const TemplateError& e) {
+      EXPECT_EQ(e.what(), c.error);
+    }
+    // Nothing written: no project name, no row inserted, no column stretched.
+    EXPECT_EQ(CellText(*sheet_, 3, 1), "");
+    EXPECT_EQ(sheet_->model().rows.size(), c.model.rows.size());
+    EXPECT_EQ(sheet_->model().colWidthsTwips, c.model.colWidthsTwips);
+  }
+}
+
 }  // namespace
 }  // namespace qzv::layout

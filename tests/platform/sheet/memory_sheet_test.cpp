@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -517,6 +518,69 @@ TEST_F(SheetTest, MarginsAndVisibilityComeFromTheModel) {
   EXPECT_TRUE(sheet.Visible());
   sheet.SetVisible(false);
   EXPECT_FALSE(sheet.model().visible);
+}
+
+TEST(MemorySheetExtent, LastRowAndColumnAreTheLastUsedOnes) {
+  struct Case {
+    const char* name;
+    std::function<void(MemorySheet&)> make;
+    int lastRow, lastCol;
+  };
+  auto select = [](MemorySheet& s, int row, int col) { s.SetActiveCell(row, col); };
+  const Case cases[] = {
+      {"empty", [](MemorySheet&) {}, 0, 0},
+      {"a value",
+       [&](MemorySheet& s) {
+         select(s, 4, 3);
+         s.SetNumber(0);
+       },
+       4, 3},
+      {"a format alone",
+       [&](MemorySheet& s) {
+         select(s, 2, 5);
+         s.SetNumberFormat("0.00");
+       },
+       2, 5},
+      {"a row height alone", [](MemorySheet& s) { s.SetRowHeight(9, 400); }, 9, 0},
+      {"a merge of empty cells",
+       [&](MemorySheet& s) {
+         s.SetSelection(2, 2, 6, 4);
+         auto format = s.GetFormatObject();
+         format->SetMergeCells(true);
+         s.ApplyFormatObject(*format);
+       },
+       6, 4},
+      {"a value moved down by an insert",
+       [&](MemorySheet& s) {
+         select(s, 4, 3);
+         s.SetText("x");
+         select(s, 2, 1);
+         s.InsertAtActiveCell(3);
+       },
+       5, 3},
+      // Cells and rows that exist in the model but hold nothing of their own.
+      {"emptied again, default format, reads and widths",
+       [&](MemorySheet& s) {
+         select(s, 7, 6);
+         s.SetText("x");
+         s.SetText("");
+         select(s, 8, 8);
+         s.SetNumberFormat("0.00");
+         s.SetNumberFormat("General");
+         s.SetColWidth(12, 2000);
+         s.GetRowHeight(30);
+         select(s, 3, 2);
+         s.SetText("kept");
+       },
+       3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySheet sheet(SheetModel{}, MakeFixedMeasurer(kCharWidth, kLineHeight));
+    c.make(sheet);
+    EXPECT_EQ(sheet.LastRow(), c.lastRow);
+    EXPECT_EQ(sheet.LastCol(), c.lastCol);
+  }
 }
 
 TEST_F(SheetTest, RowsAndColumnsOutsideTheSheetFail) {
