@@ -12,11 +12,11 @@ double Amount(const layout::Record& record) {
   return record.FieldByName("sl").AsFloat() * record.FieldByName("scj").AsFloat();
 }
 
+// OT_SBMXB's sheet with six columns, the last one the amount, and the page-number cell (3, 5).
 void Report(Connection& connection, Sheet& sheet, Printer& printer) {
   using namespace layout;
-  ParameterSheet params;
   // Among resources of equal code the order is the database's (rowid order in SQLite).
-  params.source = DataSource::Query("SELECT * FROM rcjhz WHERE WCBZ=1 ORDER BY clbh");
+  ParameterSheet params = ResourceListSheet("SELECT * FROM rcjhz WHERE WCBZ=1 ORDER BY clbh");
   params.columnCount = 6;
   params.columns = {
       ColumnSpec::Text("clbh"),
@@ -28,23 +28,9 @@ void Report(Connection& connection, Sheet& sheet, Printer& printer) {
         return Amount(record);
       }).FormatFirst(),
   };
-  params.headingRows = 4;
-  params.placement = Placement::kInsertAll;
-  params.stretch = {.column = 2, .minimumTwips = 1000};
-  params.projectName = ProjectNameRule::kAlways;
-  params.hideWhenEmpty = false;
-  params.fit = {};
   params.borders = {kFirstColumnBorder, kInnerBorder, kInnerOutlineBorder,
                     kInnerBorder,       kInnerBorder, kLastColumnBorder};
-  params.closingReserve = 0;
-  params.pageEnd = {
-      .kind = PageEndKind::kPlain, .border = true, .stretch = PlainStretch::kToPageFoot};
-  params.headingRepeat.kind = HeadingRepeatKind::kOneBlock;
   params.pageNumbers = {.firstColumn = 5, .lastColumn = 5};
-  params.pageSums = std::nullopt;
-  params.filler.kind = FillerKind::kFormatRowBelow;
-  params.filler.reserve = 0;
-  params.strikeLines = false;
   RunWithTotalRow(connection, sheet, printer, std::move(params),
                   {.label = "未计价材料用量 小计", .amount = &Amount});
 }

@@ -1,7 +1,44 @@
-// The total row of the resource lists; see resource_list.h.
+// The parameter sheet and the total row of the resource lists; see resource_list.h.
 #include "reports/materials/resource_list.h"
 
+#include <utility>
+
 namespace qzv::reports {
+
+layout::ParameterSheet ResourceListSheet(std::string sql) {
+  using namespace layout;
+  ParameterSheet params;
+  params.source = DataSource::Query(std::move(sql));
+  params.columnCount = 8;
+  params.columns = {
+      ColumnSpec::Text("clbh"),
+      ColumnSpec::Text("mc"),
+      ColumnSpec::Text("DW").FormatFirst(),
+      ColumnSpec::Number("sl").FormatFirst(),
+      ColumnSpec::Number("ysj").FormatFirst(),
+      ColumnSpec::Number("scj").FormatFirst(),
+      ColumnSpec::Number("jc").FormatFirst(),
+      ColumnSpec::Number("jchj").FormatFirst(),
+  };
+  params.headingRows = 4;
+  params.placement = Placement::kInsertAll;
+  params.stretch = {.column = 2, .minimumTwips = 1000};
+  params.projectName = ProjectNameRule::kAlways;
+  params.hideWhenEmpty = false;
+  params.fit = {};
+  params.borders = {kFirstColumnBorder, kInnerBorder, kInnerOutlineBorder, kInnerBorder,
+                    kInnerBorder,       kInnerBorder, kInnerBorder,        kLastColumnBorder};
+  params.closingReserve = 0;
+  params.pageEnd = {
+      .kind = PageEndKind::kPlain, .border = true, .stretch = PlainStretch::kToPageFoot};
+  params.headingRepeat.kind = HeadingRepeatKind::kOneBlock;
+  params.pageNumbers = {.firstColumn = 7, .lastColumn = 7};
+  params.pageSums = std::nullopt;
+  params.filler.kind = FillerKind::kFormatRowBelow;
+  params.filler.reserve = 0;
+  params.strikeLines = false;
+  return params;
+}
 
 void RunWithTotalRow(Connection& connection, Sheet& sheet, Printer& printer,
                      layout::ParameterSheet params, TotalRow total) {

@@ -1,7 +1,9 @@
-// The rule shared by the two lists read straight from the resource summary (OT_SBMXB and
-// OT_WJJCHZB): the template's data-format row, pushed below the data by the insert-all placement,
-// becomes the total row. At the last record it gets the label in column 2 and the total in the
-// last column; then it is stretched to the foot of the last page as the last-page filler.
+// What the two lists read straight from the resource summary (OT_SBMXB and OT_WJJCHZB) share:
+// OT_SBMXB's layout parameter sheet, which OT_WJJCHZB starts from and changes where it differs,
+// and their total row: the template's data-format row, pushed below the data by the insert-all
+// placement, becomes the total row. At the last record it gets the label in column 2 and the
+// total in the last column; then it is stretched to the foot of the last page as the last-page
+// filler.
 #ifndef QZV_REPORTS_MATERIALS_RESOURCE_LIST_H_
 #define QZV_REPORTS_MATERIALS_RESOURCE_LIST_H_
 
@@ -13,6 +15,11 @@
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
+
+// OT_SBMXB's layout parameter sheet with the query `sql` as its data source: eight columns on
+// the template of heading rows 1 to 4 and the data-format row 5. OT_WJJCHZB changes its columns
+// and what depends on their number (borders, page-number cell).
+layout::ParameterSheet ResourceListSheet(std::string sql);
 
 struct TotalRow {
   std::string label;                                    // UTF-8, written into column 2
