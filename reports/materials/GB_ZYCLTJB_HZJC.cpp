@@ -6,16 +6,18 @@
 // the database's error on opening it, before it writes anything; before a refresh it prints
 // whatever the table holds.
 #include "frame/unit.h"
+#include "reports/materials/resource_list.h"
 #include "reports/units.h"
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
 namespace {
 
+// The price table's sheet with nine columns, the last one the difference amount, their own row
+// fit, borders and heading repeat, and the page-number cell (3, 8).
 void Report(Connection& connection, Sheet& sheet, Printer& printer) {
   using namespace layout;
-  ParameterSheet params;
-  params.source = DataSource::WorkTable("GB_ZYCLJGB_HZJC");
+  ParameterSheet params = MainMaterialsPriceSheet();
   params.columnCount = 9;
   params.columns = {
       ColumnSpec::Text("CLBM"),
@@ -30,17 +32,10 @@ void Report(Connection& connection, Sheet& sheet, Printer& printer) {
         return record.FieldByName("DWJC").AsFloat() * record.FieldByName("SL").AsFloat();
       }).FormatFirst(),
   };
-  params.headingRows = 5;
-  params.placement = Placement::kInsertAll;
-  params.stretch = {.column = 3, .minimumTwips = 1000};
-  params.projectName = ProjectNameRule::kAlways;
-  params.hideWhenEmpty = false;
   params.fit = {.afterColumns = {2, 3}, .lastColumn = 8};
   params.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder,
                     kInnerOutlineBorder, kInnerBorder,        kInnerBorder,
                     kInnerBorder,        kInnerBorder,        kLastColumnBorder};
-  params.closingReserve = 0;
-  params.pageEnd = {.kind = PageEndKind::kPlain, .border = true, .stretch = PlainStretch::kNone};
   params.headingRepeat = {.kind = HeadingRepeatKind::kTitleThenBlock,
                           .merges = {{3, 1, 4, 1},
                                      {3, 2, 4, 2},
@@ -52,10 +47,6 @@ void Report(Connection& connection, Sheet& sheet, Printer& printer) {
                                      {3, 9, 4, 9}},
                           .titleLastColumn = 9};
   params.pageNumbers = {.firstColumn = 8, .lastColumn = 8};
-  params.pageSums = std::nullopt;
-  params.filler.kind = FillerKind::kFormatRowBelow;
-  params.filler.reserve = 0;
-  params.strikeLines = false;
   Run(connection, sheet, printer, params);
 }
 

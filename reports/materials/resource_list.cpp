@@ -1,9 +1,53 @@
-// The parameter sheet and the total row of the resource lists; see resource_list.h.
+// The shared parameter sheets and the total row of the resource-summary lists; see resource_list.h.
 #include "reports/materials/resource_list.h"
 
 #include <utility>
 
 namespace qzv::reports {
+
+layout::ParameterSheet MainMaterialsPriceSheet() {
+  using namespace layout;
+  ParameterSheet params;
+  params.source = DataSource::WorkTable("GB_ZYCLJGB_HZJC");
+  params.columnCount = 8;
+  params.columns = {
+      ColumnSpec::Text("XH"),
+      ColumnSpec::Text("CLBM"),
+      ColumnSpec::Text("CLMC"),
+      ColumnSpec::Text("TSYQ"),
+      ColumnSpec::Text("DW"),
+      ColumnSpec::Number("SL"),
+      ColumnSpec::Number("DJ").FormatFirst(),
+      ColumnSpec::Custom([](const Record& record) -> CellContent {
+        return record.FieldByName("SL").AsFloat() * record.FieldByName("DJ").AsFloat();
+      }).FormatFirst(),
+  };
+  params.headingRows = 5;
+  params.placement = Placement::kInsertAll;
+  params.stretch = {.column = 3, .minimumTwips = 1000};
+  params.projectName = ProjectNameRule::kAlways;
+  params.hideWhenEmpty = false;
+  // Name and specification may each need several lines; the second fit decides.
+  params.fit = {.afterColumns = {3, 4}, .lastColumn = 6};
+  params.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder,
+                    kInnerOutlineBorder, kInnerBorder,        kInnerBorder,
+                    kInnerBorder,        kLastColumnBorder};
+  params.closingReserve = 0;
+  params.pageEnd = {.kind = PageEndKind::kPlain, .border = true, .stretch = PlainStretch::kNone};
+  // The title rows are copied over columns 1 to 6 only, as the template's title spans them.
+  params.headingRepeat = {
+      .kind = HeadingRepeatKind::kTitleThenBlock,
+      .merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3}, {3, 5, 4, 5}, {3, 6, 4, 6}},
+      .titleLastColumn = 6};
+  params.pageNumbers = {.firstColumn = 5, .lastColumn = 5};
+  params.pageSums = std::nullopt;
+  // The pushed-down data-format row takes up the rest of the last page; its content and borders
+  // stay as the template has them.
+  params.filler.kind = FillerKind::kFormatRowBelow;
+  params.filler.reserve = 0;
+  params.strikeLines = false;
+  return params;
+}
 
 layout::ParameterSheet ResourceListSheet(std::string sql) {
   using namespace layout;
