@@ -1560,23 +1560,27 @@ class ProjectWriter {
     int division = 0;
     for (std::size_t c = 0; c < chapters.size(); ++c) {
       if (plan[c].empty()) continue;
-      const Chapter& chapter = chapters[c];
-      ++division;
-      QdRow head;
-      head.key1 = division;
-      head.lbbz = 1;
-      head.code = chapter.code;
-      head.xmmc = chapter.name;
-      // The division's amounts are its items' sums, known only after them: the row is written
-      // first (it opens the division in key order) and updated at the end.
-      const std::int64_t headId = InsertQd(head);
-      Amounts total;
-      int itemNo = 0;
-      for (const auto& instance : plan[c]) {
-        total.Add(WriteItem(chapter, *instance.item, instance.normCount, 1, division, ++itemNo));
-      }
-      UpdateAmounts(headId, total.Rounded());
+      WriteDivision(chapters[c], 1, ++division, plan[c]);
     }
+  }
+
+  // Writes a division row (lbbz 1) at key0 and key1, then its bill items in order, numbered by
+  // key2 from 1.
+  void WriteDivision(const Chapter& chapter, int key0, int key1,
+                     const std::vector<ItemInstance>& items) {
+    QdRow head;
+    head.key0 = key0, head.key1 = key1, head.lbbz = 1;
+    head.code = chapter.code;
+    head.xmmc = chapter.name;
+    // The division's amounts are its items' sums, known only after them: the row is written
+    // first (it opens the division in key order) and updated at the end.
+    const std::int64_t headId = InsertQd(head);
+    Amounts total;
+    int itemNo = 0;
+    for (const auto& instance : items) {
+      total.Add(WriteItem(chapter, *instance.item, instance.normCount, key0, key1, ++itemNo));
+    }
+    UpdateAmounts(headId, total.Rounded());
   }
 
   // Writes one bill item with its content lines and norm lines; returns its amounts.
@@ -1703,17 +1707,11 @@ class ProjectWriter {
     priced.xmmc = "单价措施项目";
     InsertQd(priced);
     Chapter measures{"0117", "措施项目", "R0001", 0.21, 0.12, false, MeasureItems()};
-    QdRow head;
-    head.key0 = 2, head.key1 = 1, head.lbbz = 1;
-    head.code = measures.code;
-    head.xmmc = measures.name;
-    const std::int64_t headId = InsertQd(head);
-    Amounts total;
-    int itemNo = 0;
+    std::vector<ItemInstance> pricedItems;
     for (const auto& t : measures.items) {
-      total.Add(WriteItem(measures, t, static_cast<int>(t.norms.size()), 2, 1, ++itemNo));
+      pricedItems.push_back({&t, static_cast<int>(t.norms.size())});
     }
-    UpdateAmounts(headId, total.Rounded());
+    WriteDivision(measures, 2, 1, pricedItems);
 
     QdRow lumpSum;
     lumpSum.key0 = 2, lumpSum.key1 = 2;
