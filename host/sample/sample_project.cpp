@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "common/delphi_text.h"
@@ -1596,9 +1597,7 @@ class ProjectWriter {
     if (++itemCount_ % 11 == 0) item.bz = "暂估";
     const std::int64_t itemId = InsertQd(item);
     if (t.xmtz != nullptr) {
-      connection_.Execute("INSERT INTO qd_gznr (qdid, gznr, xmtz, qdms) VALUES (?, ?, ?, ?)",
-                          {Variant::Integer(itemId), Variant::Text(t.gznr), Variant::Text(t.xmtz),
-                           Variant::Text(t.qdms)});
+      InsertWorkContent(itemId, t.gznr, t.xmtz, t.qdms);
     }
 
     // Content lines take key3 1, 2, ... and the norm lines under them key4 1, 2, ...; without
@@ -1736,9 +1735,7 @@ class ProjectWriter {
       row.prices.zhdj = RoundTo2(billTotal_ * li.percent / 100.0);
       row.amounts.zhdj = row.prices.zhdj;
       const std::int64_t id = InsertQd(row);
-      connection_.Execute("INSERT INTO qd_gznr (qdid, gznr, xmtz, qdms) VALUES (?, ?, ?, ?)",
-                          {Variant::Integer(id), Variant::Text("按有关规定计取"), Variant::Text(""),
-                           Variant::Text("费率 " + FloatToStr(li.percent) + "%")});
+      InsertWorkContent(id, "按有关规定计取", "", "费率 " + FloatToStr(li.percent) + "%");
     }
   }
 
@@ -1831,6 +1828,13 @@ class ProjectWriter {
          Variant::Float(a.glf),    Variant::Float(a.lrf),    Variant::Float(a.zcf),
          Variant::Float(a.jj)});
     return id;
+  }
+
+  // The work content, item features and description of the bill item `qdid`.
+  void InsertWorkContent(std::int64_t qdid, std::string gznr, std::string xmtz, std::string qdms) {
+    connection_.Execute("INSERT INTO qd_gznr (qdid, gznr, xmtz, qdms) VALUES (?, ?, ?, ?)",
+                        {Variant::Integer(qdid), Variant::Text(std::move(gznr)),
+                         Variant::Text(std::move(xmtz)), Variant::Text(std::move(qdms))});
   }
 
   void UpdatePrices(std::int64_t id, const Prices& p, const Amounts& a) {
