@@ -40,14 +40,7 @@ class BillProject : public NormLineProject {
                                           {"key1", Variant::Integer(id_)},
                                           {"lbbz", Variant::Integer(lbbz)}};
     for (const auto& [name, value] : fields) all[name] = value;
-    std::string names, marks;
-    std::vector<Variant> values;
-    for (const auto& [name, value] : all) {
-      names += (names.empty() ? "" : ", ") + name;
-      marks += marks.empty() ? "?" : ", ?";
-      values.push_back(value);
-    }
-    db().Execute("INSERT INTO QD (" + names + ") VALUES (" + marks + ")", values);
+    Insert("QD", all);
     return id_;
   }
   int Division(const std::string& name, double amount) {

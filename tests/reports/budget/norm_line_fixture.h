@@ -13,12 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "host/sample/sample_project.h"
-#include "platform/db/sqlite_connection.h"
 #include "platform/sheet/memory_sheet.h"
 #include "platform/sheet/text_measure.h"
 #include "testing/layout_fixture.h"
-#include "testing/temp_folder.h"
+#include "testing/project_database.h"
 
 namespace qzv::testing {
 
@@ -39,45 +37,22 @@ inline const UnitEntries kYsb5 = QZV_UNIT_ENTRIES(CTJJ_YSB5);
 #undef QZV_UNIT_ENTRIES
 
 // The project database: the host's tables, a project name and the norm lines added.
-class NormLineProject {
+class NormLineProject : public ProjectDatabase {
  public:
-  NormLineProject() {
-    connection_ = db::OpenConnection(db::ConnectionTextForFile(folder_.File("project.db")), true);
-    sample::CreateProjectSchema(*connection_);
-    connection_->Execute("INSERT INTO jbxx (mc, nr) VALUES ('工程名称', '测试工程')");
-  }
-  Connection& db() { return *connection_; }
+  NormLineProject() { db().Execute("INSERT INTO jbxx (mc, nr) VALUES ('工程名称', '测试工程')"); }
 
   // A QD row with lbbz 4 and key0 1, after every norm line added before. Fields not given keep
   // the table's defaults; a default-constructed Variant stores NULL.
-  void AddNormLine(const std::string& code, const std::map<std::string, Variant>& fields = {}) {
-    ++key_;
-    std::string names = "key0, key1, lbbz, code";
-    std::string marks = "1, ?, 4, ?";
-    std::vector<Variant> values = {Variant::Integer(key_), Variant::Text(code)};
-    for (const auto& [name, value] : fields) {
-      names += ", " + name;
-      marks += ", ?";
-      values.push_back(value);
-    }
-    connection_->Execute("INSERT INTO QD (" + names + ") VALUES (" + marks + ")", values);
-  }
-
-  // The work table's rows in SortIndex order, each as field name -> value.
-  std::vector<std::map<std::string, Variant>> WorkRows(const std::string& table) {
-    RecordSet set = connection_->Select("SELECT * FROM " + table + " ORDER BY SortIndex");
-    std::vector<std::map<std::string, Variant>> rows;
-    for (const auto& row : set.rows) {
-      std::map<std::string, Variant> named;
-      for (std::size_t i = 0; i < set.fields.size(); ++i) named[set.fields[i]] = row[i];
-      rows.push_back(std::move(named));
-    }
-    return rows;
+  void AddNormLine(const std::string& code, const Fields& fields = {}) {
+    Fields all = {{"key0", Variant::Integer(1)},
+                  {"key1", Variant::Integer(++key_)},
+                  {"lbbz", Variant::Integer(4)},
+                  {"code", Variant::Text(code)}};
+    all.insert(fields.begin(), fields.end());
+    Insert("QD", all);
   }
 
  private:
-  TempFolder folder_;
-  std::unique_ptr<Connection> connection_;
   int key_ = 0;
 };
 
