@@ -44,6 +44,8 @@ struct TemplateShape {
   std::vector<int> headingHeights = {400, 400, 400, 400, 400};
   std::vector<int> columnWidths = {600, 1200, 3000, 600, 900, 900, 1200};
   bool headingMerges = true;  // (4, c)-(5, c) for c = 1 to 5 and (4, 6)-(4, 7)
+  bool secondTitle = true;    // "标题二" in (2, 1)
+  int formatRowHeight = -1;   // -1: the sheet's default row height
 };
 
 inline sheet::SheetModel MakeTemplate(const TemplateShape& shape = {}) {
@@ -62,7 +64,7 @@ inline sheet::SheetModel MakeTemplate(const TemplateShape& shape = {}) {
     cells[col - 1].value = std::move(text);
   };
   put(1, 1, "定额预算表");
-  put(2, 1, "标题二");
+  if (shape.secondTitle) put(2, 1, "标题二");
   for (int c = 1; c <= cols; ++c) {
     put(4, c, "列" + std::to_string(c));
     put(5, c, "下" + std::to_string(c));
@@ -76,6 +78,9 @@ inline sheet::SheetModel MakeTemplate(const TemplateShape& shape = {}) {
   for (int c = 5; c <= cols; ++c) format[c - 1].style = numberStyle;
   put(h + 2, 1, "本页小计");
   put(h + 3, 1, "合计");
+  if (shape.formatRowHeight >= 0) {
+    m.rows[h].heightTwips = static_cast<std::int16_t>(shape.formatRowHeight);
+  }
   m.rows[h + 1].heightTwips = 300;
   m.rows[h + 2].heightTwips = 300;
   if (shape.headingMerges && h == 5) {

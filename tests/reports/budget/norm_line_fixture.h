@@ -56,37 +56,18 @@ class NormLineProject : public ProjectDatabase {
   int key_ = 0;
 };
 
-// Heading rows 1 to 5 of 400 twips, the data-format row 6 of 355 (numbers from column 5 on),
-// page subtotal row 7 and total row 8 with their labels; no print margins. Column 3 is the
-// stretch column; the others are narrow.
+// The layout tests' template with `columns` columns, one title and no merges: heading rows 1 to
+// 5 of 400 twips, the data-format row 6 of 355 (numbers from column 5 on), page subtotal row 7
+// and total row 8 with their labels; no print margins. Column 3 is the stretch column; the
+// others are narrow.
 inline sheet::SheetModel NormLineTemplate(int columns) {
-  sheet::SheetModel m;
-  m.page.leftMarginInches = m.page.rightMarginInches = 0;
-  m.page.topMarginInches = m.page.bottomMarginInches = 0;
-  for (int c = 1; c <= columns; ++c) m.colWidthsTwips.push_back(c == 3 ? 3000 : 700);
-  m.rows.resize(8);
-  for (int k = 0; k < 5; ++k) m.rows[k].heightTwips = 400;
-  m.rows[5].heightTwips = 355;
-  m.rows[6].heightTwips = m.rows[7].heightTwips = 300;
-  auto put = [&](int row, int col, std::string text) {
-    auto& cells = m.rows[row - 1].cells;
-    if (static_cast<int>(cells.size()) < col) cells.resize(col);
-    cells[col - 1].value = std::move(text);
-  };
-  put(1, 1, "定额预算表");
-  for (int c = 1; c <= columns; ++c) {
-    put(4, c, "列" + std::to_string(c));
-    put(5, c, "下" + std::to_string(c));
-  }
-  sheet::CellStyle number;
-  number.numberFormat = "0.00";
-  number.hAlign = kHAlignRight;
-  const std::uint32_t numberStyle = m.styles.Intern(number);
-  m.rows[5].cells.resize(columns);
-  for (int c = 5; c <= columns; ++c) m.rows[5].cells[c - 1].style = numberStyle;
-  put(7, 1, "本页小计");
-  put(8, 1, "合计");
-  return m;
+  TemplateShape shape;
+  shape.columnWidths.clear();
+  for (int c = 1; c <= columns; ++c) shape.columnWidths.push_back(c == 3 ? 3000 : 700);
+  shape.headingMerges = false;
+  shape.secondTitle = false;
+  shape.formatRowHeight = 355;
+  return MakeTemplate(shape);
 }
 
 // One line of every text is 295 twips high, so a fitted one-line row is exactly 355 and gets
