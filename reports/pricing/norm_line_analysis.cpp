@@ -1,0 +1,600 @@
+#include "reports/pricing/norm_line_analysis.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/delphi_text.h"
+#include "common/item_names.h"
+
+namespace qzv::reports {
+namespace {
+
+constexpr std::string_view kBillQuery =
+    "Select * from QD where (((LBBZ=2) or (LBBZ=3) or (lbbz=4)) and (key0=1)) order by "
+    "key0,key1,key2,key3,key4";
+constexpr std::string_view kSubtotalCaption = "小  计";
+constexpr std::string_view kSubtotalKind = "0";
+
+// The row kind compared as the host compares a field value with a one-character text: a text by
+// its characters, a number by its value; NULL matches no kind.
+bool IsKind(const Variant& lbbz, char kind) {
+  if (lbbz.IsNull()) return false;
+  if (lbbz.kind() == Variant::Kind::kText) return lbbz.AsText() == std::string(1, kind);
+  return lbbz.AsFloat() == kind - '0';
+}
+
+// "QD ID 57": how the user finds the source row of a failure. Reading the ID for a message must
+// not hide the error being reported.
+std::string QdRowName(const db::RecordCursor& row) {
+  try {
+    return "QD ID " + row.FieldByName("ID").AsText();
+  } catch (const Error&) {
+    return "a QD row without ID";
+  }
+}
+
+// The bill item whose norm lines are being read, as read from its QD row; empty at the start,
+// so that lines ahead of the first bill item gather under an item of quantity 0.
+struct HeldItem {
+  std::string id;  // for messages
+  std::string code;
+  std::string plainName;  // XMMC as read: the closing test uses it
+  std::string name;       // composed by the item-name mode: the block prints it
+  std::string unit;
+  double gcl = 0, rgf = 0, clf = 0, zcf = 0, jxf = 0, glf = 0, lrf = 0, zhdj = 0;
+  int detailLines = 0;
+  int contentLines = 0;
+
+  bool HasBlock() const {
+    return detailLines > 0 || contentLines != 0 || !code.empty() || !plainName.empty();
+  }
+};
+
+class AnalysisRows {
+ public:
+  AnalysisRows(db::Table& table, ItemNamer& namer) : table_(table), namer_(namer) {}
+
+  // A bill item closes the held one (when it has a block) before it is held itself.
+  void CloseHeldItem() {
+    if (!held_.HasBlock()) return;
+    AppendSubtotalRow();
+    ++itemNumber_;
+  }
+
+  void HoldBillItem(const db::RecordCursor& row) {
+    HeldItem item;
+    item.id = QdRowName(row);
+    item.name = namer_.ComposeItemName(row);
+    item.code = row.FieldByName("Code").AsText();
+    item.plainName = row.FieldByName("XMMC").AsText();
+    item.unit = row.FieldByName("dw").AsText();
+    item.rgf = row.FieldByName("rgf").AsFloat();
+    item.clf = row.FieldByName("clf").AsFloat();
+    item.zcf = row.FieldByName("zcf").AsFloat();
+    item.jxf = row.FieldByName("jxf").AsFloat();
+    item.glf = row.FieldByName("glf").AsFloat();
+    item.lrf = row.FieldByName("lrf").AsFloat();
+    item.zhdj = row.FieldByName("zhdj").AsFloat();
+    item.gcl = row.FieldByName("gcl").AsFloat();
+    held_ = std::move(item);
+  }
+
+  // A named norm line is a detail line. Its costs are spread over one unit of the bill item:
+  // divided by f = item quantity / line quantity, so f is formed first and each cost divided
+  // by it, as the host's own figures are. Without both quantities there is no factor and the
+  // five costs keep their default 0.
+  void NormLine(const db::RecordCursor& row) {
+    const std::string code = row.FieldByName("code").AsText();
+    const std::string name = row.FieldByName("xmmc").AsText();
+    if (code.empty() && name.empty()) return;
+    ++held_.detailLines;
+    const std::string unit = row.FieldByName("DW").AsText();
+    const double quantity = row.FieldByName("GCL").AsFloat();
+    // The factor's quantity is the field's value converted to a float: a NULL does not convert.
+    const double lineQuantity = row.FieldByName("gcl").ToDouble();
+
+    StartRow();
+    table_.SetField("DEH", Variant::Text(code));
+    table_.SetField("DEZM", Variant::Text(name));
+    table_.SetField("GCL", Variant::Float(quantity));
+    table_.SetField("DW1", Variant::Text(unit));
+    if (lineQuantity != 0 && held_.gcl != 0) {
+      const double f = held_.gcl / lineQuantity;
+      auto perUnit = [&row, f](const char* field) {
+        return Variant::Float(row.FieldByName(field).AsFloat() / f);
+      };
+      table_.SetField("RGF", perUnit("rgf"));
+      table_.SetField(
+          "CLF", Variant::Float(
+                     (row.FieldByName("clf").AsFloat() + row.FieldByName("zcf").AsFloat()) / f));
+      table_.SetField("JXSYF", perUnit("jxf"));
+      table_.SetField("GLF", perUnit("glf"));
+      table_.SetField("LR", perUnit("lrf"));
+    }
+    table_.SetField("ZHDJ", Variant::Float(held_.zhdj));
+    table_.Post();
+  }
+
+  // A content line writes no row; a named one keeps its bill item's block even when the item
+  // has neither code nor name.
+  void ContentLine(const db::RecordCursor& row) {
+    if (!row.FieldByName("code").AsText().empty() || !row.FieldByName("xmmc").AsText().empty()) {
+      ++held_.contentLines;
+    }
+  }
+
+  void EndOfBill() {
+    if (held_.HasBlock()) AppendSubtotalRow();
+  }
+
+ private:
+  // Appends a row with the fields every row of the held item's block shares (ZHDJ apart, which
+  // the detail lines write after their costs).
+  void StartRow() {
+    table_.Append();
+    table_.SetField("SortIndex", Variant::Integer(sortIndex_++));
+    table_.SetField("XH", Variant::Text(std::to_string(itemNumber_)));
+    table_.SetField("XMBM", Variant::Text(held_.code));
+    table_.SetField("XMMC", Variant::Text(held_.name));
+    table_.SetField("DW", Variant::Text(held_.unit));
+  }
+
+  // The item subtotal row: DEH empty, DW1 and GCL left at their defaults.
+  void AppendSubtotalRow() {
+    try {
+      StartRow();
+      table_.SetField("DEH", Variant::Text(""));
+      table_.SetField("DEZM", Variant::Text(std::string(kSubtotalCaption)));
+      table_.SetField("RGF", Variant::Float(held_.rgf));
+      table_.SetField("CLF", Variant::Float(held_.clf + held_.zcf));
+      table_.SetField("JXSYF", Variant::Float(held_.jxf));
+      table_.SetField("GLF", Variant::Float(held_.glf));
+      table_.SetField("LR", Variant::Float(held_.lrf));
+      table_.SetField("ZHDJ", Variant::Float(held_.zhdj));
+      table_.SetField("BZ", Variant::Text(std::string(kSubtotalKind)));
+      table_.Post();
+    } catch (const Error& e) {
+      const std::string item = held_.id.empty() ? "the lines ahead of the first bill item"
+                                                : "the bill item of " + held_.id;
+      throw Error(std::string(e.what()) + "; item subtotal row of " + item);
+    }
+  }
+
+  db::Table& table_;
+  ItemNamer& namer_;
+  HeldItem held_;
+  int itemNumber_ = 1;
+  int sortIndex_ = 1;
+};
+
+}  // namespace
+
+void AppendNormLineAnalysisRows(Connection& connection, db::Query& query, db::Table& table) {
+  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven);
+  query.SetSQL(std::string(kBillQuery));
+  query.Open();
+  AnalysisRows rows(table, namer);
+  const int count = query.RecordCount();
+  for (int i = 1; i <= count; ++i) {
+    const Variant& kind = query.FieldByName("lbbz");
+    if (IsKind(kind, '2')) rows.CloseHeldItem();
+    try {
+      if (IsKind(kind, '2')) {
+        rows.HoldBillItem(query);
+      } else if (IsKind(kind, '4')) {
+        rows.NormLine(query);
+      } else if (IsKind(kind, '3')) {
+        rows.ContentLine(query);
+      }
+    } catch (const Error& e) {
+      throw Error(std::string(e.what()) + "; " + QdRowName(query));
+    }
+    if (i == count) rows.EndOfBill();
+    query.Next();
+  }
+}
+
+}  // namespace qzv::reports
+
+namespace qzv::reports {
+namespace {
+
+using layout::BorderTuple;
+using layout::CellRange;
+using layout::PagedLayout;
+using layout::Record;
+
+constexpr int kNameColumn = 3;
+constexpr int kNormNameColumn = 5;       // DEZM
+constexpr int kNormNameAllowance = 100;  // after the fit of the norm columns, in place of 200
+constexpr int kRaiseMargin = 50;         // a row raised to a name share gets this much more
+constexpr int kFillerThreshold = 600;    // a page rest above it becomes a filler row
+
+constexpr BorderTuple kThinBottomBorder{-1, -1, -1, -1, 1, 0};
+constexpr BorderTuple kThickTopBorder{-1, -1, -1, 2, -1, 0};
+
+// A text split into lines the way a string list takes a text: a line ends at CR LF, CR or LF;
+// a line break at the very end opens no further line.
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(pos));
+      break;
+    }
+    lines.emplace_back(text.substr(pos, end - pos));
+    pos = end;
+    if (text[pos] == '\r') ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+// Every line followed by CR LF, the last one included; empty for no lines.
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+// The three kinds of close of a block part after its page test, and the tentative close made
+// before it (see Close).
+enum class CloseKind { kTentative, kFinal, kPageEnd, kContinuation };
+
+// The layout of one call: the scheme's record loop with the hooks below.
+//
+// Block parts. A block part is the run of rows of one item block on one page: it opens with the
+// report's first record, with the record after an item subtotal row, and with a record that moves
+// to a new page; it ends at its item subtotal row, or at a page break that leaves some of its rows
+// on the full page. Closing a part merges its number, code, name and price cells over its rows
+// and raises its rows so that the merged name has room.
+//
+// Page test. Every row is tested once, after it has been written and measured. The first row of a
+// block after a closed one is tested at the larger of its own height and its name height (the
+// height its whole item name needs on that row); when it fits, the page keeps its own height
+// only. An item subtotal row is tested with its part closed tentatively first, so that the rows
+// the name raises count: a part that fits at its rows' own heights but not once raised is split
+// before its item subtotal row.
+class NormLineLayout {
+ public:
+  explicit NormLineLayout(const NormLineAnalysisTwin& twin) : twin_(twin) {}
+
+  layout::ParameterSheet Parameters();
+
+ private:
+  int columns() const { return twin_.columns; }
+  int priceColumn() const { return twin_.columns; }
+  std::string NameText() const { return JoinLines(nameLines_); }
+  std::string PriceText() const { return priceNumber_ + unitPart_; }
+  static bool IsSubtotal(const Record& record) {
+    return record.FieldByName("BZ").AsText() == kSubtotalKind;
+  }
+
+  void WriteRecord(PagedLayout& layout, const Record& record, int row);
+  std::optional<int> Measure(PagedLayout& layout, const Record& record, int row);
+  void Fits(PagedLayout& layout, const Record& record, int row);
+  int PageEnd(PagedLayout& layout, int row);
+  void AfterHeadingRepeat(PagedLayout& layout, const Record& record);
+  void LastPageFiller(PagedLayout& layout, int row);
+  void Close(PagedLayout& layout, CloseKind kind, int a, int b, int divisor);
+  void MergeColumn(PagedLayout& layout, int a, int b, int column, const BorderTuple& border);
+  void BorderFillerRow(PagedLayout& layout, int row);
+  // The height the name text gives `row` with its cell (row, 3) holding it; the row and the cell
+  // are left as they were.
+  int MeasureNameHeight(Sheet& sheet, int row);
+  // The height the record's row is tested at, before any close of its own.
+  int TestedHeight(Sheet& sheet, int row) const {
+    const int own = sheet.GetRowHeight(row);
+    return blockClosed_ ? std::max(nameHeight_, own) : own;
+  }
+
+  const NormLineAnalysisTwin& twin_;
+  std::vector<std::string> nameLines_;
+  int partRows_ = 0;          // rows of the current block part written so far
+  bool blockClosed_ = false;  // the latest record closed its part as an item subtotal row
+  int nameHeight_ = 0;        // of the current record
+  int raiseTotal_ = 0;        // raises of the closes that count them, not yet in the page
+  std::string priceNumber_;   // of the latest record written
+  std::string unitPart_;
+  bool lastMoved_ = false;  // the last record opened a new page
+};
+
+layout::ParameterSheet NormLineLayout::Parameters() {
+  using namespace layout;
+  const int n = columns();
+  ParameterSheet p;
+  p.source = DataSource::WorkTable(twin_.workTable);
+  p.columnCount = n;
+  // Column 3, the name, is written by the closes only; the writer below skips it.
+  p.columns = {ColumnSpec::Text("XH"), ColumnSpec::Text("XMBM"), ColumnSpec::FormatOnly(),
+               ColumnSpec::Text("DEH"), ColumnSpec::Text("DEZM")};
+  p.borders = {kNoBorder, kInnerOutlineBorder, kNoBorder, kInnerOutlineBorder, kInnerOutlineBorder};
+  for (const NormLineAnalysisTwin::ValueColumn& value : twin_.valueColumns) {
+    p.columns.push_back(value.text ? ColumnSpec::Text(value.field).FormatFirst()
+                                   : ColumnSpec::Number(value.field).FormatFirst());
+    p.borders.push_back(kInnerBorder);
+  }
+  p.columns.push_back(ColumnSpec::Number("ZHDJ").FormatFirst());
+  p.borders.push_back(kLastColumnBorder);
+  if (static_cast<int>(p.columns.size()) != n) {
+    throw Error("norm-line analysis layout: the value columns do not fill columns 6 to N - 1");
+  }
+  p.headingRows = 5;
+  p.placement = Placement::kFormatRowLast;
+  p.stretch = {.column = kNameColumn, .minimumTwips = 1000};
+  p.projectName = ProjectNameRule::kAlways;
+  p.presetRows = {};
+  p.hideWhenEmpty = true;
+  p.fit = {};  // the record writer and the closes fit themselves
+  p.closingReserve = 0;
+  p.pageEnd.kind = PageEndKind::kPlain;  // replaced by the pageEnd hook
+  p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
+  p.headingRepeat.merges = twin_.headingMerges;
+  p.pageNumbers = {.firstColumn = twin_.pageNumberColumn, .lastColumn = twin_.pageNumberColumn};
+  p.pageSums = std::nullopt;
+  p.filler.kind = FillerKind::kNone;  // replaced by the lastPageFiller hook
+  p.strikeLines = false;
+
+  p.hooks.styleCell = [](PagedLayout& layout, const Record&, int, int column) {
+    if (column != kNormNameColumn) return;
+    if (layout.sheet().Text() == kSubtotalCaption) {
+      layout.sheet().SetAlignment(kHAlignCenter, false, kVAlignCenter, 0);
+    }
+  };
+  p.hooks.writeRecord = [this](PagedLayout& layout, const Record& record, int row) {
+    WriteRecord(layout, record, row);
+  };
+  p.hooks.measure = [this](PagedLayout& layout, const Record& record, int row) {
+    return Measure(layout, record, row);
+  };
+  p.hooks.onFits = [this](PagedLayout& layout, const Record& record, int row) {
+    Fits(layout, record, row);
+  };
+  p.hooks.pageEnd = [this](PagedLayout& layout, const Record&, int row) {
+    return PageEnd(layout, row);
+  };
+  p.hooks.afterHeadingRepeat = [this](PagedLayout& layout, const Record& record, int) {
+    AfterHeadingRepeat(layout, record);
+  };
+  p.hooks.lastPageFiller = [this](PagedLayout& layout, const Record&, int row) {
+    LastPageFiller(layout, row);
+  };
+  return p;
+}
+
+void NormLineLayout::WriteRecord(PagedLayout& layout, const Record& record, int row) {
+  Sheet& sheet = layout.sheet();
+  ++partRows_;
+  layout.WriteColumn(record, row, 1);
+  layout.WriteColumn(record, row, 2);
+
+  // XMMC is read as the field's value: an empty name keeps the name of the block so far, and a
+  // NULL, which is no text, fails naming the field and the record.
+  const db::FieldValue xmmc = record.FieldByName("XMMC");
+  if (xmmc.IsNull() || !xmmc.AsText().empty()) nameLines_ = SplitLines(xmmc.ToText());
+  nameHeight_ = MeasureNameHeight(sheet, row);
+  // An item subtotal row that is its part's only row shows the name from the start, so that
+  // its own fits make room for it.
+  if (IsSubtotal(record) && partRows_ == 1) {
+    sheet.SetActiveCell(row, kNameColumn);
+    sheet.SetText(NameText());
+    sheet.SetMultiLineFlag(true);
+    sheet.AutoFitRowHeights(row, 1, row, twin_.nameFitLastColumn, false);
+  }
+
+  layout.WriteColumn(record, row, 4);
+  layout.WriteColumn(record, row, kNormNameColumn);
+  layout.FitRow(row, twin_.nameFitLastColumn, kNormNameAllowance);
+  for (int c = kNormNameColumn + 1; c < priceColumn(); ++c) layout.WriteColumn(record, row, c);
+
+  layout.WriteColumn(record, row, priceColumn());
+  sheet.SetActiveCell(row, priceColumn());
+  priceNumber_ = FloatToStr(RoundTo2(sheet.Number()));
+  unitPart_ = " 元/" + record.FieldByName("DW").AsText();
+  sheet.SetMultiLineFlag(true);
+  sheet.AutoFitRowHeights(row, 1, row, columns(), false);
+}
+
+int NormLineLayout::MeasureNameHeight(Sheet& sheet, int row) {
+  const int former = sheet.GetRowHeight(row);
+  sheet.SetActiveCell(row, kNameColumn);
+  sheet.SetText(NameText());
+  sheet.SetMultiLineFlag(true);
+  sheet.AutoFitRowHeights(row, 1, row, twin_.nameFitLastColumn, false);
+  const int height = sheet.GetRowHeight(row);
+  sheet.SetActiveCell(row, kNameColumn);
+  sheet.SetText("");
+  sheet.SetRowHeight(row, former);
+  return height;
+}
+
+std::optional<int> NormLineLayout::Measure(PagedLayout& layout, const Record& record, int row) {
+  int height = TestedHeight(layout.sheet(), row);
+  if (IsSubtotal(record)) {
+    Close(layout, CloseKind::kTentative, row - partRows_ + 1, row, partRows_);
+    height += raiseTotal_;
+    raiseTotal_ = 0;
+  }
+  return height;
+}
+
+void NormLineLayout::Fits(PagedLayout& layout, const Record& record, int row) {
+  Sheet& sheet = layout.sheet();
+  if (blockClosed_) {
+    layout.setRunningHeight(layout.runningHeight() - TestedHeight(sheet, row) +
+                            sheet.GetRowHeight(row));
+  }
+  if (IsSubtotal(record)) {
+    blockClosed_ = true;
+    Close(layout, CloseKind::kFinal, row - partRows_ + 1, row, partRows_);
+    partRows_ = 0;
+    nameLines_.clear();
+  } else {
+    blockClosed_ = false;
+  }
+  lastMoved_ = false;
+}
+
+// The record at `row` does not fit: the part of its block above it is closed on the full page,
+// the page is filled to its foot and broken. Returns the row where the new page's heading rows
+// go, the record's row now.
+int NormLineLayout::PageEnd(PagedLayout& layout, int row) {
+  Sheet& sheet = layout.sheet();
+  if (partRows_ > 1)
+    Close(layout, CloseKind::kPageEnd, row - partRows_ + 1, row - 1, partRows_ - 1);
+  const int running = layout.runningHeight() - TestedHeight(sheet, row) + raiseTotal_;
+  layout.setRunningHeight(running);
+  const int rest = layout.UsableHeight() - running - layout::kPageReserve;
+  if (rest > kFillerThreshold) {
+    layout.InsertRow(row, 1);
+    sheet.SetRowHeight(row, rest);
+    BorderFillerRow(layout, row);
+  } else {
+    // The page's last row takes the rest; a negative rest makes it lower.
+    sheet.SetRowHeight(row - 1, sheet.GetRowHeight(row - 1) + rest);
+  }
+  const int next = layout.recordRow();
+  sheet.SetRowPageBreak(next);
+  for (int c = 1; c <= columns(); ++c) layout.BorderCell(next - 1, c, twin_.pageEndBorder);
+  return next;
+}
+
+// The moved record opens the block part of the new page; an item subtotal row closes it at once.
+void NormLineLayout::AfterHeadingRepeat(PagedLayout& layout, const Record& record) {
+  const int row = layout.recordRow();
+  partRows_ = 1;
+  if (IsSubtotal(record)) {
+    blockClosed_ = true;
+    Close(layout, CloseKind::kContinuation, row, row, 1);
+    partRows_ = 0;
+    nameLines_.clear();
+  } else {
+    blockClosed_ = false;
+  }
+  raiseTotal_ = 0;
+  layout.setRunningHeight(layout.headingHeight() + TestedHeight(layout.sheet(), row));
+  lastMoved_ = true;
+}
+
+// After the last record: a filler row below it reaches the page foot when more than 450 twips
+// remain. The row below the last record is the template's row under the data-format row.
+void NormLineLayout::LastPageFiller(PagedLayout& layout, int row) {
+  const int left = layout.UsableHeight() - layout.runningHeight();
+  if (left > layout::kPageReserve) {
+    layout.BorderRange({row, 1, row, columns()}, kThinBottomBorder);
+    layout.sheet().SetRowHeight(row + 1, left - layout::kPageReserve);
+    BorderFillerRow(layout, row + 1);
+  } else if (!lastMoved_) {
+    layout.BorderRange({row + 1, 1, row + 1, columns()}, kThickTopBorder);
+  }
+}
+
+// Closes the block part of rows a to b: the number, code, name and price cells merged over the
+// part, and the rows raised to the name's share when the name needs more than the part's rows
+// give it. The name share is the height the name needs on row a alone, divided by `divisor`.
+//
+// The tentative close makes only the code and name merges and the raises (counted into the page
+// test), then undoes the two merges: the final, page-end or continuation close that follows
+// merges again and rewrites the same texts.
+void NormLineLayout::Close(PagedLayout& layout, CloseKind kind, int a, int b, int divisor) {
+  Sheet& sheet = layout.sheet();
+  const int n = columns();
+  const bool tentative = kind == CloseKind::kTentative;
+  const bool countsRaises = kind == CloseKind::kTentative || kind == CloseKind::kPageEnd;
+  const std::string name = NameText();
+
+  if (!tentative) MergeColumn(layout, a, b, 1, layout::kFirstColumnBorder);
+
+  // A part whose code cell is empty takes the code of the row below.
+  sheet.SetActiveCell(a, 2);
+  if (sheet.Text().empty()) {
+    sheet.SetActiveCell(a + 1, 2);
+    const std::string below = sheet.Text();
+    sheet.SetActiveCell(a, 2);
+    sheet.SetText(below);
+  }
+  MergeColumn(layout, a, b, 2, layout::kInnerBorder);
+
+  const int former = sheet.GetRowHeight(a);
+  sheet.SetActiveCell(a, kNameColumn);
+  sheet.SetMultiLineFlag(true);
+  sheet.SetAlignment(kHAlignGeneral, false, kVAlignTop, 0);
+  sheet.SetText(name);
+  sheet.AutoFitRowHeights(a, 1, a, n, false);
+  const int share = sheet.GetRowHeight(a) / divisor;
+  sheet.SetText("");
+  sheet.SetRowHeight(a, former);
+
+  MergeColumn(layout, a, b, kNameColumn, layout::kInnerBorder);
+  if (tentative) sheet.SetText(name);
+  sheet.SetMultiLineFlag(true);
+  sheet.AutoFitRowHeights(a, 1, b, n, false);
+
+  if (share > layout::kDataRowHeight) {
+    for (int r = b; r >= a; --r) {
+      const int height = sheet.GetRowHeight(r);
+      if (height >= share) continue;
+      if (countsRaises) raiseTotal_ += share + kRaiseMargin - height;
+      sheet.SetRowHeight(r, share + kRaiseMargin);
+    }
+  }
+
+  if (tentative) {
+    layout.setRunningHeight(layout.runningHeight() + raiseTotal_);
+    raiseTotal_ = 0;
+    layout.Unmerge({a, kNameColumn, b, kNameColumn});
+    layout.Unmerge({a, 2, b, 2});
+    return;
+  }
+
+  sheet.SetSelection(a, kNameColumn, b, kNameColumn);
+  sheet.SetText(name);
+
+  MergeColumn(layout, a, b, priceColumn(), layout::kLastColumnBorder);
+  sheet.SetText(PriceText());
+  sheet.SetMultiLineFlag(true);
+  sheet.AutoFitRowHeights(a, 1, a, n, false);
+  const bool allowance = kind == CloseKind::kPageEnd || kind == CloseKind::kContinuation;
+  if (allowance && sheet.GetRowHeight(a) > layout::kDataRowHeight) {
+    sheet.SetRowHeight(a, sheet.GetRowHeight(a) + layout::kFitAllowance);
+  }
+}
+
+// Merges (a, column)-(b, column), applies the column's format to the merge and sets `border` on
+// it; the selection stays on the merge, so a Text written next goes into its top-left cell.
+void NormLineLayout::MergeColumn(PagedLayout& layout, int a, int b, int column,
+                                 const BorderTuple& border) {
+  layout.Merge({a, column, b, column});
+  layout.ApplyColumnFormat(column);
+  layout.SetBorder(border);
+}
+
+// Thick outer left and right edges, thin lines inside and a thick bottom edge, cell by cell.
+void NormLineLayout::BorderFillerRow(PagedLayout& layout, int row) {
+  const int n = columns();
+  for (int c = 1; c <= n; ++c) {
+    const std::int16_t left = c == 1 ? 2 : 1;
+    const std::int16_t right = c == n ? 2 : 1;
+    layout.BorderCell(row, c, {-1, left, right, 1, 2, 0});
+  }
+}
+
+}  // namespace
+
+void LayOutNormLineAnalysis(Connection& connection, Sheet& sheet, Printer& printer,
+                            const NormLineAnalysisTwin& twin) {
+  NormLineLayout state(twin);
+  const layout::ParameterSheet params = state.Parameters();
+  layout::Run(connection, sheet, printer, params);
+}
+
+}  // namespace qzv::reports
