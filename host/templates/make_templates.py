@@ -750,6 +750,79 @@ def fbfxgclqdzhdjfxb(ws):
     page_setup(ws)
 
 
+# ---- composite unit-price analysis tables by norm line ---------------------------------------
+
+def norm_line_analysis(ws, *, title, spanning, group, row5, formats, widths, page_col,
+                       landscape):
+    """Heading rows 1 to 5, the data-format row 6 and an empty row 7 below it, which the layout
+    makes the filler row of the last page. `spanning` maps a column to its caption over rows 4
+    and 5 (a pair of columns to one caption over both rows and both columns), `group` is
+    (first, last, caption) merged across row 4 over the row-5 captions `row5`. These merges
+    are the ones the layout redoes on every later page. The number, code, name (column 3,
+    which takes what the page width leaves) and the price text of the last column stand in
+    cells merged over each item block; the name, whose every line ends in a line break, stands
+    at the top of its cell so that its first line always shows. The page-number cell
+    (3, page_col) is merged with the cell right of it."""
+    ncols = len(widths)
+    ws.title = "综合单价分析表"
+    material_title_rows(ws, title, ncols, (page_col, page_col + 1))
+    bold = font(9, bold=True)
+    first, last, caption = group
+    for col in range(1, ncols + 1):
+        set_cell(ws, 4, col, caption if col == first else None, font_=bold,
+                 alignment=align(wrap=True), border=edge_border(col, ncols, top=THICK))
+        set_cell(ws, 5, col, row5.get(col), font_=bold, alignment=align(wrap=True),
+                 border=edge_border(col, ncols))
+    for cols, text in spanning.items():
+        c1, c2 = cols if isinstance(cols, tuple) else (cols, cols)
+        ws.cell(row=4, column=c1).value = text
+        ws.merge_cells(start_row=4, start_column=c1, end_row=5, end_column=c2)
+    ws.merge_cells(start_row=4, start_column=first, end_row=4, end_column=last)
+    data_format_row(ws, 6, formats, ncols)
+    ws.cell(row=6, column=3).alignment = align("left", vertical="top", wrap=True)
+    column_widths(ws, widths)
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75})
+    ws.sheet_format.defaultRowHeight = 14.25
+    ws.sheet_format.customHeight = True
+    page_setup(ws, landscape=landscape)
+
+
+def fbfxgclqdzhdjfxb5(ws):
+    """Composite unit-price analysis table by norm line: eleven columns; under each bill item
+    its norm lines with their costs per unit of the item, then the item's subtotal row. The
+    page-number cell is (3, 10)."""
+    norm_line_analysis(
+        ws, title="分部分项工程量清单综合单价分析表",
+        spanning={1: "序号", 2: "项目编码", 3: "项目名称", 4: "定额编号", 11: "综合单价"},
+        group=(5, 10, "综合单价组成（元）"),
+        row5={5: "定额名称", 6: "人工费", 7: "材料费", 8: "机械使用费", 9: "管理费",
+              10: "利润"},
+        formats=[("center", False, None), ("center", True, None), ("left", True, None),
+                 ("center", True, None), ("left", True, None)]
+        + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
+        widths=[26, 80, 120, 50, 105, 44, 44, 44, 44, 40, 62], page_col=10, landscape=False)
+
+
+def fbfxgclqdzhdjfxb6(ws):
+    """Composite unit-price analysis table by norm line with quantities: thirteen columns,
+    landscape; columns 6 and 7 are each norm line's own unit and quantity, 8 to 12 its costs
+    per unit of the bill item. The profit and the composite unit price (columns 12 and 13)
+    share one heading cell over rows 4 and 5, as every later page has it. The page-number cell
+    is (3, 12)."""
+    norm_line_analysis(
+        ws, title="分部分项工程量清单综合单价分析表",
+        spanning={1: "序号", 2: "项目编码", 3: "项目名称", 4: "定额编号", 5: "定额名称",
+                  6: "单位", (12, 13): "利润及综合单价（元）"},
+        group=(7, 11, "工程量及综合单价组成（元）"),
+        row5={7: "工程量", 8: "人工费", 9: "材料费", 10: "机械使用费", 11: "管理费"},
+        formats=[("center", False, None), ("center", True, None), ("left", True, None),
+                 ("center", True, None), ("left", True, None), ("center", False, None),
+                 ("right", False, "0.000")]
+        + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
+        widths=[26, 85, 150, 55, 140, 45, 52, 50, 50, 50, 50, 45, 70], page_col=12,
+        landscape=True)
+
+
 TEMPLATES = {
     "CTJJ_YSB1": ctjj_ysb1,
     "CTJJ_YSB2": ctjj_ysb2,
@@ -762,6 +835,8 @@ TEMPLATES = {
     "GB_FBFXGCLQDJJB_HFB": gb_fbfxgclqdjjb_hfb,
     "GB_FBFXGCLZHDJJSB": gb_fbfxgclzhdjjsb,
     "GB_FBFXGCLZHDJJSB_bhmc": gb_fbfxgclzhdjjsb_bhmc,
+    "FBFXGCLQDZHDJFXB5": fbfxgclqdzhdjfxb5,
+    "FBFXGCLQDZHDJFXB6": fbfxgclqdzhdjfxb6,
     "GB_GCLQDMXB_HZCF": gb_gclqdmxb_hzcf,
     "GB_ZHDJYSFXB": gb_zhdjysfxb,
     "GB_ZSGCLYLB": gb_zsgclylb,
