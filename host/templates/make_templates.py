@@ -800,7 +800,7 @@ def fbfxgclqdzhdjfxb5(ws):
         formats=[("center", False, None), ("center", True, None), ("left", True, None),
                  ("center", True, None), ("left", True, None)]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
-        widths=[26, 80, 120, 50, 105, 44, 44, 44, 44, 40, 62], page_col=10, landscape=False)
+        widths=[26, 95, 120, 50, 100, 44, 44, 44, 44, 40, 62], page_col=10, landscape=False)
 
 
 def fbfxgclqdzhdjfxb6(ws):
@@ -819,7 +819,7 @@ def fbfxgclqdzhdjfxb6(ws):
                  ("center", True, None), ("left", True, None), ("center", False, None),
                  ("right", False, "0.000")]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
-        widths=[26, 85, 150, 55, 140, 45, 52, 50, 50, 50, 50, 45, 70], page_col=12,
+        widths=[26, 95, 150, 55, 140, 45, 52, 50, 50, 50, 50, 45, 70], page_col=12,
         landscape=True)
 
 

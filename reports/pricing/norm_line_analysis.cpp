@@ -418,12 +418,9 @@ int NormLineLayout::MeasureNameHeight(Sheet& sheet, int row) {
 }
 
 std::optional<int> NormLineLayout::Measure(PagedLayout& layout, const Record& record, int row) {
-  int height = TestedHeight(layout.sheet(), row);
-  if (IsSubtotal(record)) {
-    Close(layout, CloseKind::kTentative, row - partRows_ + 1, row, partRows_);
-    height += raiseTotal_;
-    raiseTotal_ = 0;
-  }
+  // Read before the tentative close changes the row; the close adds its raises to the page.
+  const int height = TestedHeight(layout.sheet(), row);
+  if (IsSubtotal(record)) Close(layout, CloseKind::kTentative, row - partRows_ + 1, row, partRows_);
   return height;
 }
 
@@ -449,8 +446,9 @@ void NormLineLayout::Fits(PagedLayout& layout, const Record& record, int row) {
 // go, the record's row now.
 int NormLineLayout::PageEnd(PagedLayout& layout, int row) {
   Sheet& sheet = layout.sheet();
-  if (partRows_ > 1)
+  if (partRows_ > 1) {
     Close(layout, CloseKind::kPageEnd, row - partRows_ + 1, row - 1, partRows_ - 1);
+  }
   const int running = layout.runningHeight() - TestedHeight(sheet, row) + raiseTotal_;
   layout.setRunningHeight(running);
   const int rest = layout.UsableHeight() - running - layout::kPageReserve;
