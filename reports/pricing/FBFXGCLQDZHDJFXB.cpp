@@ -31,14 +31,6 @@ constexpr int kColumns = 11;
 
 // ---- refresh ---------------------------------------------------------------------------------
 
-// The row kind compared as the host compares a field value with a one-character text: a text
-// by its characters, a number by its value; NULL matches no kind.
-bool IsKind(const Variant& lbbz, char kind) {
-  if (lbbz.IsNull()) return false;
-  if (lbbz.kind() == Variant::Kind::kText) return lbbz.AsText() == std::string(1, kind);
-  return lbbz.AsFloat() == kind - '0';
-}
-
 // The bill item whose content lines are being read, as read from its QD row.
 struct HeldItem {
   std::string code;
@@ -150,11 +142,11 @@ void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
   const int count = query.RecordCount();
   for (int i = 1; i <= count; ++i) {
     const Variant& kind = query.FieldByName("lbbz");
-    if (IsKind(kind, '2')) {
+    if (IsQdRowKind(kind, '2')) {
       rows.BillItem(query);
-    } else if (IsKind(kind, '3')) {
+    } else if (IsQdRowKind(kind, '3')) {
       rows.ContentLine(query);
-    } else if (IsKind(kind, '4')) {
+    } else if (IsQdRowKind(kind, '4')) {
       rows.NormLine(query);
     }
     if (i == count) rows.EndOfBill();

@@ -4,6 +4,12 @@
 
 namespace qzv::reports {
 
+bool IsQdRowKind(const Variant& lbbz, char kind) {
+  if (lbbz.IsNull()) return false;
+  if (lbbz.kind() == Variant::Kind::kText) return lbbz.AsText() == std::string(1, kind);
+  return lbbz.AsFloat() == kind - '0';
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t pos = 0;

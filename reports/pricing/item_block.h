@@ -26,6 +26,11 @@ inline constexpr std::string_view kItemSubtotalKind = "0";
 // GCNR (DEZM) of the item subtotal row, with two blanks.
 inline constexpr std::string_view kItemSubtotalCaption = "小  计";
 
+// The QD row kind `lbbz` of the analysis tables' bill query, compared as the host compares a
+// field value with a one-character text: a text by its characters, a number by its value; NULL
+// matches no kind. IsQdRowKind(lbbz, '2') is a bill item.
+bool IsQdRowKind(const Variant& lbbz, char kind);
+
 // A text split into lines the way a string list takes a text: a line ends at CR LF, at CR or at
 // LF; a line break at the very end opens no further line, so "" gives no line and "a\r\n" one.
 std::vector<std::string> SplitLines(std::string_view text);

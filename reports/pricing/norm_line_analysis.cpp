@@ -1,31 +1,23 @@
 #include "reports/pricing/norm_line_analysis.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/delphi_text.h"
 #include "common/item_names.h"
+#include "reports/pricing/item_block.h"
 
 namespace qzv::reports {
+
+// ---- refresh ---------------------------------------------------------------------------------
+
 namespace {
 
 constexpr std::string_view kBillQuery =
     "Select * from QD where (((LBBZ=2) or (LBBZ=3) or (lbbz=4)) and (key0=1)) order by "
     "key0,key1,key2,key3,key4";
-constexpr std::string_view kSubtotalCaption = "小  计";
-constexpr std::string_view kSubtotalKind = "0";
-
-// The row kind compared as the host compares a field value with a one-character text: a text by
-// its characters, a number by its value; NULL matches no kind.
-bool IsKind(const Variant& lbbz, char kind) {
-  if (lbbz.IsNull()) return false;
-  if (lbbz.kind() == Variant::Kind::kText) return lbbz.AsText() == std::string(1, kind);
-  return lbbz.AsFloat() == kind - '0';
-}
 
 // "QD ID 57": how the user finds the source row of a failure. Reading the ID for a message must
 // not hide the error being reported.
@@ -148,14 +140,14 @@ class AnalysisRows {
     try {
       StartRow();
       table_.SetField("DEH", Variant::Text(""));
-      table_.SetField("DEZM", Variant::Text(std::string(kSubtotalCaption)));
+      table_.SetField("DEZM", Variant::Text(std::string(kItemSubtotalCaption)));
       table_.SetField("RGF", Variant::Float(held_.rgf));
       table_.SetField("CLF", Variant::Float(held_.clf + held_.zcf));
       table_.SetField("JXSYF", Variant::Float(held_.jxf));
       table_.SetField("GLF", Variant::Float(held_.glf));
       table_.SetField("LR", Variant::Float(held_.lrf));
       table_.SetField("ZHDJ", Variant::Float(held_.zhdj));
-      table_.SetField("BZ", Variant::Text(std::string(kSubtotalKind)));
+      table_.SetField("BZ", Variant::Text(std::string(kItemSubtotalKind)));
       table_.Post();
     } catch (const Error& e) {
       const std::string item = held_.id.empty() ? "the lines ahead of the first bill item"
@@ -181,13 +173,13 @@ void AppendNormLineAnalysisRows(Connection& connection, db::Query& query, db::Ta
   const int count = query.RecordCount();
   for (int i = 1; i <= count; ++i) {
     const Variant& kind = query.FieldByName("lbbz");
-    if (IsKind(kind, '2')) rows.CloseHeldItem();
+    if (IsQdRowKind(kind, '2')) rows.CloseHeldItem();
     try {
-      if (IsKind(kind, '2')) {
+      if (IsQdRowKind(kind, '2')) {
         rows.HoldBillItem(query);
-      } else if (IsKind(kind, '4')) {
+      } else if (IsQdRowKind(kind, '4')) {
         rows.NormLine(query);
-      } else if (IsKind(kind, '3')) {
+      } else if (IsQdRowKind(kind, '3')) {
         rows.ContentLine(query);
       }
     } catch (const Error& e) {
@@ -198,9 +190,8 @@ void AppendNormLineAnalysisRows(Connection& connection, db::Query& query, db::Ta
   }
 }
 
-}  // namespace qzv::reports
+// ---- layout ----------------------------------------------------------------------------------
 
-namespace qzv::reports {
 namespace {
 
 using layout::BorderTuple;
@@ -216,35 +207,6 @@ constexpr int kFillerThreshold = 600;    // a page rest above it becomes a fille
 
 constexpr BorderTuple kThinBottomBorder{-1, -1, -1, -1, 1, 0};
 constexpr BorderTuple kThickTopBorder{-1, -1, -1, 2, -1, 0};
-
-// A text split into lines the way a string list takes a text: a line ends at CR LF, CR or LF;
-// a line break at the very end opens no further line.
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(pos));
-      break;
-    }
-    lines.emplace_back(text.substr(pos, end - pos));
-    pos = end;
-    if (text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-  }
-  return lines;
-}
-
-// Every line followed by CR LF, the last one included; empty for no lines.
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
 
 // The three kinds of close of a block part after its page test, and the tentative close made
 // before it (see Close).
@@ -274,9 +236,9 @@ class NormLineLayout {
   int columns() const { return twin_.columns; }
   int priceColumn() const { return twin_.columns; }
   std::string NameText() const { return JoinLines(nameLines_); }
-  std::string PriceText() const { return priceNumber_ + unitPart_; }
+  std::string Price() const { return PriceText(priceNumber_, unit_); }
   static bool IsSubtotal(const Record& record) {
-    return record.FieldByName("BZ").AsText() == kSubtotalKind;
+    return record.FieldByName("BZ").AsText() == kItemSubtotalKind;
   }
 
   void WriteRecord(PagedLayout& layout, const Record& record, int row);
@@ -286,11 +248,6 @@ class NormLineLayout {
   void AfterHeadingRepeat(PagedLayout& layout, const Record& record);
   void LastPageFiller(PagedLayout& layout, int row);
   void Close(PagedLayout& layout, CloseKind kind, int a, int b, int divisor);
-  void MergeColumn(PagedLayout& layout, int a, int b, int column, const BorderTuple& border);
-  void BorderFillerRow(PagedLayout& layout, int row);
-  // The height the name text gives `row` with its cell (row, 3) holding it; the row and the cell
-  // are left as they were.
-  int MeasureNameHeight(Sheet& sheet, int row);
   // The height the record's row is tested at, before any close of its own.
   int TestedHeight(Sheet& sheet, int row) const {
     const int own = sheet.GetRowHeight(row);
@@ -302,9 +259,9 @@ class NormLineLayout {
   int partRows_ = 0;          // rows of the current block part written so far
   bool blockClosed_ = false;  // the latest record closed its part as an item subtotal row
   int nameHeight_ = 0;        // of the current record
-  int raiseTotal_ = 0;        // raises of the closes that count them, not yet in the page
-  std::string priceNumber_;   // of the latest record written
-  std::string unitPart_;
+  int raiseTotal_ = 0;        // raises of a page-end close, not yet in the page
+  std::string priceNumber_;   // and the unit of the price text, of the latest record written
+  std::string unit_;
   bool lastMoved_ = false;  // the last record opened a new page
 };
 
@@ -346,7 +303,7 @@ layout::ParameterSheet NormLineLayout::Parameters() {
 
   p.hooks.styleCell = [](PagedLayout& layout, const Record&, int, int column) {
     if (column != kNormNameColumn) return;
-    if (layout.sheet().Text() == kSubtotalCaption) {
+    if (layout.sheet().Text() == kItemSubtotalCaption) {
       layout.sheet().SetAlignment(kHAlignCenter, false, kVAlignCenter, 0);
     }
   };
@@ -381,7 +338,8 @@ void NormLineLayout::WriteRecord(PagedLayout& layout, const Record& record, int 
   // NULL, which is no text, fails naming the field and the record.
   const db::FieldValue xmmc = record.FieldByName("XMMC");
   if (xmmc.IsNull() || !xmmc.AsText().empty()) nameLines_ = SplitLines(xmmc.ToText());
-  nameHeight_ = MeasureNameHeight(sheet, row);
+  nameHeight_ = MeasureTextHeight(sheet, row, kNameColumn, NameText(), twin_.nameFitLastColumn,
+                                  [&sheet] { sheet.SetMultiLineFlag(true); });
   // An item subtotal row that is its part's only row shows the name from the start, so that
   // its own fits make room for it.
   if (IsSubtotal(record) && partRows_ == 1) {
@@ -398,23 +356,10 @@ void NormLineLayout::WriteRecord(PagedLayout& layout, const Record& record, int 
 
   layout.WriteColumn(record, row, priceColumn());
   sheet.SetActiveCell(row, priceColumn());
-  priceNumber_ = FloatToStr(RoundTo2(sheet.Number()));
-  unitPart_ = " 元/" + record.FieldByName("DW").AsText();
+  priceNumber_ = PriceNumber(sheet.Number());
+  unit_ = record.FieldByName("DW").AsText();
   sheet.SetMultiLineFlag(true);
   sheet.AutoFitRowHeights(row, 1, row, columns(), false);
-}
-
-int NormLineLayout::MeasureNameHeight(Sheet& sheet, int row) {
-  const int former = sheet.GetRowHeight(row);
-  sheet.SetActiveCell(row, kNameColumn);
-  sheet.SetText(NameText());
-  sheet.SetMultiLineFlag(true);
-  sheet.AutoFitRowHeights(row, 1, row, twin_.nameFitLastColumn, false);
-  const int height = sheet.GetRowHeight(row);
-  sheet.SetActiveCell(row, kNameColumn);
-  sheet.SetText("");
-  sheet.SetRowHeight(row, former);
-  return height;
 }
 
 std::optional<int> NormLineLayout::Measure(PagedLayout& layout, const Record& record, int row) {
@@ -455,7 +400,7 @@ int NormLineLayout::PageEnd(PagedLayout& layout, int row) {
   if (rest > kFillerThreshold) {
     layout.InsertRow(row, 1);
     sheet.SetRowHeight(row, rest);
-    BorderFillerRow(layout, row);
+    BorderFillerRow(layout, row, columns());
   } else {
     // The page's last row takes the rest; a negative rest makes it lower.
     sheet.SetRowHeight(row - 1, sheet.GetRowHeight(row - 1) + rest);
@@ -490,7 +435,7 @@ void NormLineLayout::LastPageFiller(PagedLayout& layout, int row) {
   if (left > layout::kPageReserve) {
     layout.BorderRange({row, 1, row, columns()}, kThinBottomBorder);
     layout.sheet().SetRowHeight(row + 1, left - layout::kPageReserve);
-    BorderFillerRow(layout, row + 1);
+    BorderFillerRow(layout, row + 1, columns());
   } else if (!lastMoved_) {
     layout.BorderRange({row + 1, 1, row + 1, columns()}, kThickTopBorder);
   }
@@ -507,48 +452,40 @@ void NormLineLayout::Close(PagedLayout& layout, CloseKind kind, int a, int b, in
   Sheet& sheet = layout.sheet();
   const int n = columns();
   const bool tentative = kind == CloseKind::kTentative;
-  const bool countsRaises = kind == CloseKind::kTentative || kind == CloseKind::kPageEnd;
   const std::string name = NameText();
 
-  if (!tentative) MergeColumn(layout, a, b, 1, layout::kFirstColumnBorder);
+  if (!tentative) MergeBlockColumn(layout, a, b, 1, layout::kFirstColumnBorder);
 
-  // A part whose code cell is empty takes the code of the row below.
-  sheet.SetActiveCell(a, 2);
-  if (sheet.Text().empty()) {
-    sheet.SetActiveCell(a + 1, 2);
-    const std::string below = sheet.Text();
-    sheet.SetActiveCell(a, 2);
-    sheet.SetText(below);
-  }
-  MergeColumn(layout, a, b, 2, layout::kInnerBorder);
+  TakeCodeFromBelow(sheet, a, 2);
+  MergeBlockColumn(layout, a, b, 2, layout::kInnerBorder);
 
-  const int former = sheet.GetRowHeight(a);
-  sheet.SetActiveCell(a, kNameColumn);
-  sheet.SetMultiLineFlag(true);
-  sheet.SetAlignment(kHAlignGeneral, false, kVAlignTop, 0);
-  sheet.SetText(name);
-  sheet.AutoFitRowHeights(a, 1, a, n, false);
-  const int share = sheet.GetRowHeight(a) / divisor;
-  sheet.SetText("");
-  sheet.SetRowHeight(a, former);
+  const int share = MeasureTextHeight(sheet, a, kNameColumn, name, n,
+                                      [&sheet] {
+                                        sheet.SetMultiLineFlag(true);
+                                        sheet.SetAlignment(kHAlignGeneral, false, kVAlignTop, 0);
+                                      }) /
+                    divisor;
 
-  MergeColumn(layout, a, b, kNameColumn, layout::kInnerBorder);
+  MergeBlockColumn(layout, a, b, kNameColumn, layout::kInnerBorder);
   if (tentative) sheet.SetText(name);
   sheet.SetMultiLineFlag(true);
   sheet.AutoFitRowHeights(a, 1, b, n, false);
 
+  int raised = 0;
   if (share > layout::kDataRowHeight) {
     for (int r = b; r >= a; --r) {
       const int height = sheet.GetRowHeight(r);
       if (height >= share) continue;
-      if (countsRaises) raiseTotal_ += share + kRaiseMargin - height;
+      raised += share + kRaiseMargin - height;
       sheet.SetRowHeight(r, share + kRaiseMargin);
     }
   }
+  // The tentative close's raises go into the page at once; a page-end close's are added when
+  // the page's rest is taken.
+  if (kind == CloseKind::kPageEnd) raiseTotal_ += raised;
 
   if (tentative) {
-    layout.setRunningHeight(layout.runningHeight() + raiseTotal_);
-    raiseTotal_ = 0;
+    layout.setRunningHeight(layout.runningHeight() + raised);
     layout.Unmerge({a, kNameColumn, b, kNameColumn});
     layout.Unmerge({a, 2, b, 2});
     return;
@@ -557,32 +494,13 @@ void NormLineLayout::Close(PagedLayout& layout, CloseKind kind, int a, int b, in
   sheet.SetSelection(a, kNameColumn, b, kNameColumn);
   sheet.SetText(name);
 
-  MergeColumn(layout, a, b, priceColumn(), layout::kLastColumnBorder);
-  sheet.SetText(PriceText());
+  MergeBlockColumn(layout, a, b, priceColumn(), layout::kLastColumnBorder);
+  sheet.SetText(Price());
   sheet.SetMultiLineFlag(true);
   sheet.AutoFitRowHeights(a, 1, a, n, false);
   const bool allowance = kind == CloseKind::kPageEnd || kind == CloseKind::kContinuation;
   if (allowance && sheet.GetRowHeight(a) > layout::kDataRowHeight) {
     sheet.SetRowHeight(a, sheet.GetRowHeight(a) + layout::kFitAllowance);
-  }
-}
-
-// Merges (a, column)-(b, column), applies the column's format to the merge and sets `border` on
-// it; the selection stays on the merge, so a Text written next goes into its top-left cell.
-void NormLineLayout::MergeColumn(PagedLayout& layout, int a, int b, int column,
-                                 const BorderTuple& border) {
-  layout.Merge({a, column, b, column});
-  layout.ApplyColumnFormat(column);
-  layout.SetBorder(border);
-}
-
-// Thick outer left and right edges, thin lines inside and a thick bottom edge, cell by cell.
-void NormLineLayout::BorderFillerRow(PagedLayout& layout, int row) {
-  const int n = columns();
-  for (int c = 1; c <= n; ++c) {
-    const std::int16_t left = c == 1 ? 2 : 1;
-    const std::int16_t right = c == n ? 2 : 1;
-    layout.BorderCell(row, c, {-1, left, right, 1, 2, 0});
   }
 }
 
