@@ -800,7 +800,7 @@ def fbfxgclqdzhdjfxb5(ws):
         formats=[("center", False, None), ("center", True, None), ("left", True, None),
                  ("center", True, None), ("left", True, None)]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
-        widths=[26, 95, 120, 50, 100, 44, 44, 44, 44, 40, 62], page_col=10, landscape=False)
+        widths=[26, 95, 110, 48, 96, 48, 52, 48, 46, 42, 62], page_col=10, landscape=False)
 
 
 def fbfxgclqdzhdjfxb6(ws):
