@@ -46,9 +46,9 @@ constexpr const char* kUsage =
     "  qzv-report run UNIT --project PROJECT.db --out OUT.xlsx [--template T.xlsx]\n"
     "                 [--paper A4|A3|B5|Letter|Legal] [--landscape|--portrait] [--dpi N]\n"
     "                 [--host-folder DIR]\n"
-    "      runs the unit's create, refresh and report and saves the sheet; the paper and\n"
-    "      orientation default to the template's; the library\n"
-    "      finds system/BaoBiao.TBL and FBFXGCLQD.ini in DIR (default: the project's folder)\n"
+    "      runs the unit's create, refresh and report and saves the sheet; paper and\n"
+    "      orientation default to the template's; the library finds system/BaoBiao.TBL\n"
+    "      and FBFXGCLQD.ini in DIR (default: the project's folder)\n"
     "  qzv-report units\n"
     "      lists the report units, whether they are built, and their reports\n";
 
