@@ -38,7 +38,7 @@ struct UnitDef {
   std::string_view reportName;  // the report's Chinese name, UTF-8
   std::string_view workTable;   // empty for the units without a work table
   std::vector<ColumnDef> columns;
-  bool secondDelete = true;  // runs "Delete From " + table after " DELETE * FROM "
+  bool secondDelete = true;             // runs "Delete From " + table after " DELETE * FROM "
   RefreshRowsFn refreshRows = nullptr;  // nullptr: the unit's refresh is not built yet
   ReportFn report = nullptr;            // nullptr: the unit's layout is not built yet
   ReportResult result = ReportResult::kNull;
@@ -56,8 +56,7 @@ const char* RunCreate(const UnitDef& unit, Connection& connection);
 // its rows. Throws Error when the unit's rows are not built yet.
 const char* RunRefresh(const UnitDef& unit, Connection& connection);
 // Runs the unit's layout and returns its result text.
-const char* RunReport(const UnitDef& unit, Connection& connection, Sheet& sheet,
-                      Printer& printer);
+const char* RunReport(const UnitDef& unit, Connection& connection, Sheet& sheet, Printer& printer);
 const char* OptionList(const UnitDef& unit);
 
 // Every unit in the order of the export table.

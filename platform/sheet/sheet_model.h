@@ -98,7 +98,7 @@ struct SheetModel {
   std::int16_t defaultRowHeightTwips = 285;
   std::int16_t defaultColWidthTwips = 1152;
   StylePool styles;
-  std::vector<Merge> merges;   // kept sorted by row1, then col1
+  std::vector<Merge> merges;    // kept sorted by row1, then col1
   std::vector<int> pageBreaks;  // rows that start a page, ascending
   std::vector<Line> lines;
   PageSetup page;
