@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config binutils clang libclang-rt-14-dev
+  g++ cmake ninja-build pkg-config binutils clang libclang-rt-14-dev clang-format git
   libsqlite3-dev sqlite3
   libxlsxwriter-dev libminizip-dev zlib1g-dev libpugixml-dev
   libpango1.0-dev libfontconfig-dev fonts-wqy-microhei

@@ -7,6 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 jobs=$(nproc)
 
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  echo "== format (clang-format, .clang-format)" >&2
+  (cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
+fi
+
 echo "== release build" >&2
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZV_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
