@@ -58,10 +58,10 @@ void AppendDivisionGroups(db::Query& source, db::Table& table, ItemNamer& namer,
 // Layout: the row kinds
 // ---------------------------------------------------------------------------------------------
 
-// The name cell of a division heading row: 宋体 9 pt bold (character set 134), centred and
-// wrapped, bottom-aligned. Acts on the selection.
+// The name cell of a division heading row: 宋体 9 pt bold (character set 134), left-aligned and
+// wrapped, centred vertically. Acts on the selection.
 void StyleDivisionHeadingName(Sheet& sheet);
-// The name cell of a division subtotal row: 宋体 9 pt plain, right-aligned, not wrapped.
+// The name cell of a division subtotal row: 宋体 9 pt plain, centred both ways, not wrapped.
 void StyleDivisionSubtotalName(Sheet& sheet);
 
 // The hooks of both pricing tables with division subtotals: the name cell (column 3) styled by

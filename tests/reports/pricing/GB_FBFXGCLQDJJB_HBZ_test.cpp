@@ -43,7 +43,8 @@ TEST_F(DivisionSubtotalsLayout, OnePageShowsTheRowKindsAndSumsTheItemsOnly) {
   // Without a project name the cell keeps the template's text.
   EXPECT_EQ(Text(3, 1), "");
 
-  // The heading: code and trimmed name in 9-point bold, centred and wrapped; its numbers 0.
+  // The heading: code and trimmed name in 9-point bold, left-aligned, wrapped and centred
+  // vertically; its numbers 0.
   EXPECT_EQ(Text(6, 1), "");
   EXPECT_EQ(Text(6, 2), "01");
   EXPECT_EQ(Text(6, 3), "土石方工程");
@@ -71,6 +72,7 @@ TEST_F(DivisionSubtotalsLayout, OnePageShowsTheRowKindsAndSumsTheItemsOnly) {
   EXPECT_EQ(Text(9, 3), "小    计");
   EXPECT_FALSE(Style(9, 3).font.bold);
   EXPECT_EQ(Style(9, 3).hAlign, kHAlignCenter);
+  EXPECT_EQ(Style(9, 3).vAlign, kVAlignCenter);
   EXPECT_FALSE(Style(9, 3).wordWrap);
   EXPECT_EQ(Number(9, 7), 350);
 
