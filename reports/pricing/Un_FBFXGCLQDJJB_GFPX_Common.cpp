@@ -55,13 +55,12 @@ const layout::ParameterSheet& Layout() {
     p.filler.reserve = 0;
     p.strikeLines = false;
 
-    // The name of a two-character division heading (and of "补充清单") in bold, set after the
-    // column format so that it overrides it, and before the row fit so that the fit measures it.
+    // The name of a two-character division heading (and of "补充清单") in the bold style of the
+    // other pricing tables' division headings, set after the column format so that it overrides
+    // it, and before the row fit so that the fit measures it.
     p.hooks.styleCell = [](PagedLayout& layout, const Record& record, int, int column) {
       if (column != kNameColumn || record.FieldByName("bz").AsText() != kDivisionHeading) return;
-      Sheet& s = layout.sheet();
-      s.SetFont("宋体", 134, 9, true, false, false, false, 0, false, false);
-      s.SetAlignment(kHAlignLeft, true, kVAlignCenter, 0);  // codes 2, 2
+      StyleDivisionHeadingName(layout.sheet());
     };
 
     // The free space left below the page's last row can be lower than that row itself when a
