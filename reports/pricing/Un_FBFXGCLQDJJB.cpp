@@ -7,11 +7,14 @@ namespace qzv::reports {
 namespace {
 
 // Template: title rows 1 to 3, column-heading rows 4 and 5, data-format row 6, page subtotal
-// row 7, total row 8; fourteen columns.
+// row 7, total row 8; fourteen columns. Everything not set here is the sheet of the table with
+// division subtotals: placement, stretch column, project name, preset rows, row fit over columns
+// 1 to 7, page capacity, subtotal page end, heading repeat, filler, strike lines and the row-kind
+// hooks.
 const layout::ParameterSheet& CostBreakdownLayout() {
   using namespace layout;
   static const ParameterSheet sheet = [] {
-    ParameterSheet p;
+    ParameterSheet p = DivisionSubtotalsLayout();
     p.source = DataSource::WorkTable("P_CTJJ_FBFXGCLQDJJB");
     p.columnCount = 14;
     p.columns = {
@@ -31,34 +34,17 @@ const layout::ParameterSheet& CostBreakdownLayout() {
         // The column of the page sums and the total: no value on a data row.
         ColumnSpec::FormatOnly(),
     };
-    p.headingRows = 5;
-    p.placement = Placement::kFormatRowFirst;
-    p.stretch.column = 3;
-    p.stretch.minimumTwips = 1000;
-    p.projectName = ProjectNameRule::kWhenNotEmpty;
-    p.presetRows = {7, 8};
-    p.hideWhenEmpty = true;
-    // Only the columns of the name and its neighbours decide a row's height.
-    p.fit.afterColumns = {3};
-    p.fit.lastColumn = 7;
     p.borders = {kFirstColumnBorder};
     for (int c = 2; c <= 13; ++c) p.borders.push_back(kInnerOutlineBorder);
     p.borders.push_back(kThickBottomBorder);
-    p.closingReserve = kDataRowHeight;
     // The inserted page subtotal row keeps the borders of the template's row 7.
-    p.pageEnd.kind = PageEndKind::kSubtotal;
     p.pageEnd.border = false;
     // Columns 1 to 5 each over both column-heading rows, then 13 and 14 in the first.
-    p.headingRepeat.kind = HeadingRepeatKind::kTitleThenBlock;
     p.headingRepeat.merges = {{3, 1, 4, 1}, {3, 2, 4, 2}, {3, 3, 4, 3},
                               {3, 4, 4, 4}, {3, 5, 4, 5}, {3, 13, 3, 14}};
     p.pageNumbers.firstColumn = 13;
     p.pageNumbers.lastColumn = 14;
     p.pageSums = PageSums{"HJ", 14};
-    p.filler.kind = FillerKind::kInsertBelowLast;
-    p.filler.reserve = 300;
-    p.strikeLines = true;
-    p.hooks = DivisionRowKindHooks();
     return p;
   }();
   return sheet;

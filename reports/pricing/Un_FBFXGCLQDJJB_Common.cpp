@@ -183,8 +183,6 @@ void CheckPricingEngineArguments(std::string_view engine, std::string_view price
               (roundAmounts ? "true" : "false") + ")");
 }
 
-namespace {
-
 // Template: title rows 1 to 3, column-heading rows 4 and 5, data-format row 6, page subtotal
 // row 7, total row 8; eight columns, the eighth without data.
 const layout::ParameterSheet& DivisionSubtotalsLayout() {
@@ -230,8 +228,6 @@ const layout::ParameterSheet& DivisionSubtotalsLayout() {
   }();
   return sheet;
 }
-
-}  // namespace
 
 void LayoutPricingTableWithDivisionSubtotals(Connection& connection, Sheet& sheet, Printer& printer,
                                              std::string_view priceMode, bool autoQuantityDecimals,

@@ -80,6 +80,11 @@ void CheckPricingEngineArguments(std::string_view engine, std::string_view price
 // Layout engine of GB_FBFXGCLQDJJB_HBZ
 // ---------------------------------------------------------------------------------------------
 
+// The parameter sheet of that layout. The table with cost breakdown is its twin and starts from
+// it, changing only its columns, borders, page-end border, merges, page-number cells and the
+// column of the page sums.
+const layout::ParameterSheet& DivisionSubtotalsLayout();
+
 // Lays P_GB_FBFXGCLQDJJB_HBZ out into the sheet: eight template columns (the eighth takes no
 // data), five heading rows repeated on every page, a page subtotal row with strike lines closing
 // every full page, and the template's page subtotal row (7) and total row (8) at the foot of the
