@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/host_folder.h"
@@ -65,6 +66,47 @@ std::string LeadingCharacters(std::string_view utf8, std::size_t count) {
   return std::string(utf8.substr(0, end));
 }
 
+// The report database's table qd_fb_2, on a connection of its own. The report database is part
+// of the host's installation: it is opened, never created, and every failure to read it (a
+// missing file or table, a field key, BM or MC missing at its first use) is an error that names
+// the file.
+class ReportDatabase {
+ public:
+  explicit ReportDatabase(std::string path) : path_(std::move(path)) {
+    try {
+      connection_ =
+          db::OpenConnection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_, false);
+      divisions_ = std::make_unique<db::Table>(*connection_);
+      divisions_->SetTableName("qd_fb_2");
+      divisions_->Open();
+    } catch (const Error& e) {
+      throw Unreadable(e);
+    }
+  }
+
+  // An exact, case-sensitive match of the whole prefix on qd_fb_2.key; false when none.
+  bool Lookup(const std::string& prefix, CodeDivision& division) {
+    try {
+      if (!divisions_->Locate("key", Variant::Text(prefix))) return false;
+      division.code = divisions_->FieldByName("BM").AsText();
+      division.name = divisions_->FieldByName("MC").AsText();
+      return true;
+    } catch (const Error& e) {
+      throw Unreadable(e);
+    }
+  }
+
+ private:
+  Error Unreadable(const Error& e) const {
+    return Error("The report database \"" + path_ + "\" cannot be read: " + e.what());
+  }
+
+  std::string path_;
+  // Members go in reverse order: the table object before the connection it lives on.
+  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<db::Table> divisions_;
+};
+
 // The grouping pass over the bill items in code order.
 //
 // An item is listed in the main list only when both its prefixes are named in qd_fb_2; every
@@ -76,7 +118,7 @@ std::string LeadingCharacters(std::string_view utf8, std::size_t count) {
 // was opened is closed by its subtotal row exactly once.
 class GroupingPass {
  public:
-  GroupingPass(Connection& connection, db::Table& table, db::Table& divisions)
+  GroupingPass(Connection& connection, db::Table& table, ReportDatabase& divisions)
       : table_(table),
         divisions_(divisions),
         namer_(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven) {}
@@ -99,7 +141,7 @@ class GroupingPass {
     if (listedAny_ && p2 == prefix2_) {
       // A further four-character division of the open two-character one.
       CodeDivision d4;
-      if (!Lookup(p4, d4)) return HoldBack(item, code, name);
+      if (!divisions_.Lookup(p4, d4)) return HoldBack(item, code, name);
       AppendSubtotal(name4_, sum4_);
       name4_ = d4.name;
       AppendHeading("3", d4);
@@ -114,7 +156,7 @@ class GroupingPass {
 
     // The first listed item, or a new two-character division.
     CodeDivision d2, d4;
-    if (!Lookup(p2, d2) || !Lookup(p4, d4)) return HoldBack(item, code, name);
+    if (!divisions_.Lookup(p2, d2) || !divisions_.Lookup(p4, d4)) return HoldBack(item, code, name);
     if (listedAny_) CloseDivisions();
     name2_ = d2.name;
     AppendHeading("1", d2);
@@ -169,14 +211,6 @@ class GroupingPass {
     table_.SetField("SortIndex", Variant::Integer(sortIndex_++));
   }
 
-  // An exact, case-sensitive match of the whole prefix on qd_fb_2.key.
-  bool Lookup(const std::string& prefix, CodeDivision& division) {
-    if (!divisions_.Locate("key", Variant::Text(prefix))) return false;
-    division.code = divisions_.FieldByName("BM").AsText();
-    division.name = divisions_.FieldByName("MC").AsText();
-    return true;
-  }
-
   void AppendHeading(const char* kind, const CodeDivision& division) {
     Begin();
     table_.SetField("XMBM", Variant::Text(division.code));
@@ -227,7 +261,7 @@ class GroupingPass {
   }
 
   db::Table& table_;
-  db::Table& divisions_;
+  ReportDatabase& divisions_;
   ItemNamer namer_;
 
   int sortIndex_ = 1;
@@ -241,29 +275,9 @@ class GroupingPass {
   std::vector<TQDRec> heldBack_;
 };
 
-// The report database's table qd_fb_2, on a connection of its own. The report database is part
-// of the host's installation: it is opened, never created, and a missing file or table is an
-// error that names the file.
-struct ReportDatabase {
-  explicit ReportDatabase(const std::string& path) {
-    try {
-      connection =
-          db::OpenConnection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path, false);
-      divisions = std::make_unique<db::Table>(*connection);
-      divisions->SetTableName("qd_fb_2");
-      divisions->Open();
-    } catch (const Error& e) {
-      throw Error("The report database \"" + path + "\" cannot be read: " + e.what());
-    }
-  }
-  // Members go in reverse order: the table object before the connection it lives on.
-  std::unique_ptr<Connection> connection;
-  std::unique_ptr<db::Table> divisions;
-};
-
 void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
   ReportDatabase reportDatabase(HostFolder() + std::string(kReportDatabase));
-  GroupingPass pass(connection, table, *reportDatabase.divisions);
+  GroupingPass pass(connection, table, reportDatabase);
   query.SetSQL("SELECT * FROM qd WHERE (lbbz=2) AND (key0=1) ORDER BY code");
   query.Open();
   const int count = query.RecordCount();

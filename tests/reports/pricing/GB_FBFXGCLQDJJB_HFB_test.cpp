@@ -222,19 +222,40 @@ TEST_F(CodeDivisionTest, MissingReportDatabaseIsAnErrorNamingItAndIsNotCreated) 
   EXPECT_TRUE(WorkRows().empty());
 }
 
-TEST_F(CodeDivisionTest, ReportDatabaseWithoutItsTableIsAnErrorNamingTheFile) {
-  std::filesystem::create_directories(folder_.File("system"));
-  db::OpenConnection(db::ConnectionTextForFile(ReportDatabasePath()), true)
-      ->Execute("CREATE TABLE other (x Integer)");
+// A report database that lacks its table, or a field of it at the first lookup, ends the
+// refresh with an error that names the file and what it lacks.
+TEST_F(CodeDivisionTest, BrokenReportDatabaseIsAnErrorNamingTheFileAndWhatItLacks) {
+  struct Case {
+    const char* table;
+    const char* row;  // a row whose key is the first item's prefix; nullptr: none
+    const char* lacking;
+  };
+  const Case cases[] = {
+      {"CREATE TABLE other (x Integer)", nullptr, "qd_fb_2"},
+      {"CREATE TABLE qd_fb_2 (code VarChar(10), BM VarChar(20), MC VarChar(50))",
+       "INSERT INTO qd_fb_2 (code, BM, MC) VALUES ('01', '01', 'x')", "'key'"},
+      {"CREATE TABLE qd_fb_2 ([key] VarChar(10), BM VarChar(20))",
+       "INSERT INTO qd_fb_2 ([key], BM) VALUES ('01', '01')", "'MC'"},
+  };
   AddItem({"010101001001", "平整场地", 10});
-  ASSERT_STREQ(GB_FBFXGCLQDJJB_HFB_ef_Create(db_.get()), "");
-  try {
-    GB_FBFXGCLQDJJB_HFB_ef_Refresh(db_.get());
-    FAIL() << "the refresh went on without qd_fb_2";
-  } catch (const Error& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find(ReportDatabasePath()), std::string::npos) << message;
-    EXPECT_NE(message.find("qd_fb_2"), std::string::npos) << message;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::filesystem::remove_all(folder_.File("system"));
+    std::filesystem::create_directories(folder_.File("system"));
+    {
+      auto report = db::OpenConnection(db::ConnectionTextForFile(ReportDatabasePath()), true);
+      report->Execute(c.table);
+      if (c.row != nullptr) report->Execute(c.row);
+    }
+    ASSERT_STREQ(GB_FBFXGCLQDJJB_HFB_ef_Create(db_.get()), "");
+    try {
+      GB_FBFXGCLQDJJB_HFB_ef_Refresh(db_.get());
+      ADD_FAILURE() << "the refresh went on with a broken report database";
+    } catch (const Error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(ReportDatabasePath()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.lacking), std::string::npos) << message;
+    }
   }
 }
 
