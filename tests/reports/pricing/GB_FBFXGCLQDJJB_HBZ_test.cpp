@@ -118,7 +118,11 @@ TEST_F(DivisionSubtotalsLayout, PageBreakOnABillItem) {
   EXPECT_EQ(Text(14, 6), "列6");
   EXPECT_EQ(Text(15, 7), "下7");
   for (int c : {1, 2, 3, 4, 5, 8}) EXPECT_TRUE(HasMerge(*sheet_, {14, c, 15, c})) << c;
+  // Columns 6 and 7 are merged over both heading rows before rows 4 and 5 are pasted; the paste
+  // brings back the template's own merge, so that the captions of row 5 stay in sight.
   EXPECT_TRUE(HasMerge(*sheet_, {14, 6, 14, 7}));
+  EXPECT_FALSE(HasMerge(*sheet_, {14, 6, 15, 7}));
+  EXPECT_EQ(Text(15, 6), "下6");
   EXPECT_EQ(Text(16, 1), "2");
   EXPECT_EQ(Text(16, 2), "o2");
   EXPECT_EQ(Text(17, 2), "o3");
