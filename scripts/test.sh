@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the library and runs the whole test suite twice: once as released (warnings are
-# errors) and once under AddressSanitizer and UndefinedBehaviorSanitizer; then builds the fuzz
-# targets with clang and runs each for a few seconds on its seeds, so they stay buildable.
+# Checks the formatting, builds the library and runs the whole test suite as released (warnings
+# are errors), builds the fuzz targets with clang and runs each for a few seconds on its seeds
+# (so they stay buildable), then runs the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -16,12 +17,6 @@ echo "== release build" >&2
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZV_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-echo "== sanitizer build" >&2
-bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQZV_WERROR=ON \
-  -DQZV_SANITIZE=ON -DQZV_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
-
 echo "== fuzz targets (clang, libFuzzer)" >&2
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DQZV_FUZZ=ON \
   -DQZV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -31,3 +26,9 @@ trap 'rm -rf "$corpus"' EXIT
 "$root/build-fuzz/xlsx_reader_fuzz" -max_total_time=10 -max_len=65536 \
   -dict="$root/fuzz/xlsx_reader_fuzz.dict" "$corpus" "$root/fuzz/xlsx_reader_seeds" 2>&1 | tail -n 1
 "$root/build-fuzz/fuzz_jet_sql" -max_total_time=5 2>&1 | tail -n 1
+
+echo "== sanitizer build" >&2
+bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQZV_WERROR=ON \
+  -DQZV_SANITIZE=ON -DQZV_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
