@@ -299,7 +299,8 @@ def gb_gclqdmxb_hzcf(ws):
     ncols = 13
     ws.title = "工程量清单明细表"
     title_rows(ws, "工 程 量 清 单 明 细 表", ncols, (12, 12))
-    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=11)
+    # The page-number text is wider than its cell: it runs on into the empty cell left of it.
+    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=10)
     bold = font(10, bold=True)
     row4 = {1: "序号", 2: "项目编码", 3: "项目名称", 4: "单位", 5: "工程量", 6: "金额（元）",
             8: "综合单价组成（元）"}
@@ -639,7 +640,9 @@ def calculation_table(ws, with_names):
     ten (the code, column 2, takes it). The page-number cell is the last column of row 3."""
     ncols = 11 if with_names else 10
     ws.title = "综合单价计算表"
-    material_title_rows(ws, "分部分项工程量清单综合单价计算表", ncols, (ncols, ncols))
+    # The page-number text is wider than its cell: it runs on into the empty cell left of it.
+    title_rows(ws, "分部分项工程量清单综合单价计算表", ncols, (ncols, ncols))
+    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=ncols - 2)
     leading = ["序号", "项目编码"] + (["项目名称"] if with_names else []) + ["单位", "工程量"]
     spanning = {col: caption for col, caption in enumerate(leading, start=1)}
     spanning[ncols] = "综合单价（元）"
