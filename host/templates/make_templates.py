@@ -538,7 +538,7 @@ def gb_zhdjysfxb(ws):
                           "综合取费（元）", "规费及税金（元）"], ncols)
     data_format_row(ws, 5, [("center", False, None), ("left", True, None)] +
                     [("right", False, "0.00")] * 5, ncols)
-    column_widths(ws, [40, 240, 80, 80, 80, 80, 95])
+    column_widths(ws, [40, 200, 80, 80, 80, 80, 95])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 27, 5: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True

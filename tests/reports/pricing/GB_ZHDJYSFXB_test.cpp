@@ -268,6 +268,9 @@ TEST(GB_ZHDJYSFXBOnTheSampleProject, EveryNormLineOnceAndEveryPageNumbered) {
   ASSERT_STREQ(GB_ZHDJYSFXB_ef_Create(db.get()), "");
   ASSERT_STREQ(GB_ZHDJYSFXB_ef_Refresh(db.get()), "");
   EXPECT_EQ(GB_ZHDJYSFXB_ef_Report(db.get(), &sheet, &printer), nullptr);
+  // The template's other columns leave the labour column more than its minimum of 1000 twips:
+  // at the minimum the table would be wider than the page and its last column print apart.
+  EXPECT_GT(sheet.model().colWidthsTwips.at(2), 1000);
   const std::string out = folder.File("GB_ZHDJYSFXB.xlsx");
   sheet::SaveXlsx(sheet.model(), out);
   const sheet::SheetModel m = sheet::LoadXlsx(out);
