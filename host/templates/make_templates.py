@@ -319,7 +319,7 @@ def gb_gclqdmxb_hzcf(ws):
                             ("left", True, None), ("center", False, None),
                             ("right", False, "0.000")] + [("right", False, "0.00")] * 8,
                     ncols, bottom=THICK)
-    column_widths(ws, [35, 90, 220, 40, 65, 65, 80, 55, 55, 55, 60, 55, 55])
+    column_widths(ws, [35, 90, 220, 60, 65, 65, 80, 55, 55, 55, 60, 55, 55])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -519,7 +519,7 @@ def gb_zsgcysb(ws):
     ws.merge_cells(start_row=7, start_column=1, end_row=7, end_column=2)
     ws.merge_cells(start_row=7, start_column=3, end_row=7, end_column=ncols)
 
-    column_widths(ws, [35, 40, 200, 40, 70, 65, 65, 60, 60, 60, 65, 65, 80, 70])
+    column_widths(ws, [35, 40, 200, 60, 90, 65, 65, 60, 60, 60, 65, 65, 80, 70])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True

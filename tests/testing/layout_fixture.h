@@ -118,6 +118,32 @@ inline const sheet::CellStyle& CellStyleAt(const sheet::MemorySheet& s, int row,
   return s.model().styles.Get(col > static_cast<int>(cells.size()) ? 0 : cells[col - 1].style);
 }
 
+// Every text of column `col` from row `firstRow` down fits on one line of its cell (the column's
+// width less the cell margins, in the cell's font, measured as the sheet's row fit measures):
+// a code or a unit in a column that does not wrap is cut off in print when it does not. Cells
+// inside a merge are left out.
+inline void ExpectTextsFitColumn(const sheet::MemorySheet& s, int col, int firstRow) {
+  const sheet::SheetModel& m = s.model();
+  const auto measurer = sheet::MakePangoMeasurer();
+  const std::size_t i = static_cast<std::size_t>(col - 1);
+  const int width = i < m.colWidthsTwips.size() && m.colWidthsTwips[i] >= 0
+                        ? m.colWidthsTwips[i]
+                        : m.defaultColWidthTwips;
+  const int room = width - 2 * sheet::MemorySheet::kCellMarginTwips;
+  for (int row = firstRow; row <= static_cast<int>(m.rows.size()); ++row) {
+    const std::string text = CellText(s, row, col);
+    if (text.empty()) continue;
+    bool merged = false;
+    for (const sheet::Merge& merge : m.merges) {
+      merged = merged ||
+               (row >= merge.row1 && row <= merge.row2 && col >= merge.col1 && col <= merge.col2);
+    }
+    if (merged) continue;
+    EXPECT_LE(measurer->TextWidthTwips(CellStyleAt(s, row, col).font, text), room)
+        << "'" << text << "' in (" << row << ", " << col << ")";
+  }
+}
+
 }  // namespace qzv::testing
 
 #endif  // QZV_TESTS_TESTING_LAYOUT_FIXTURE_H_

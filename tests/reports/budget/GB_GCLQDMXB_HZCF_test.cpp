@@ -316,6 +316,9 @@ TEST(GB_GCLQDMXB_HZCFOnTheSampleProject, RowsAndPagesInTheSavedWorkbook) {
   ASSERT_STREQ(GB_GCLQDMXB_HZCF_ef_Create(db.get()), "");
   ASSERT_STREQ(GB_GCLQDMXB_HZCF_ef_Refresh(db.get()), "");
   EXPECT_STREQ(GB_GCLQDMXB_HZCF_ef_Report(db.get(), &sheet, &printer), "");
+  // The codes and the units (of norm lines too, such as 1000m3) show whole.
+  ExpectTextsFitColumn(sheet, 2, 6);
+  ExpectTextsFitColumn(sheet, 4, 6);
   const std::string out = folder.File("GB_GCLQDMXB_HZCF.xlsx");
   sheet::SaveXlsx(sheet.model(), out);
   const sheet::MemorySheet saved(sheet::LoadXlsx(out));

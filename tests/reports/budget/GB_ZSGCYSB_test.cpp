@@ -17,6 +17,7 @@
 #include "platform/printer/paper_printer.h"
 #include "platform/sheet/memory_sheet.h"
 #include "platform/sheet/xlsx.h"
+#include "testing/layout_fixture.h"
 #include "tests/reports/budget/norm_line_fixture.h"
 
 namespace qzv::testing {
@@ -518,6 +519,10 @@ TEST(GB_ZSGCYSBOnTheSampleProject, GrandTotalOnEveryPageAndEveryRowOnce) {
   ASSERT_STREQ(GB_ZSGCYSB_ef_Create(db.get()), "");
   ASSERT_STREQ(GB_ZSGCYSB_ef_Refresh(db.get()), "");
   EXPECT_EQ(GB_ZSGCYSB_ef_Report(db.get(), &sheet, &printer), nullptr);
+  // The units (of norm lines too, such as 1000m3) and the codes (twelve digits on a bill item)
+  // show whole.
+  ExpectTextsFitColumn(sheet, 4, 6);
+  ExpectTextsFitColumn(sheet, 5, 6);
   const std::string out = folder.File("GB_ZSGCYSB.xlsx");
   sheet::SaveXlsx(sheet.model(), out);
   const sheet::SheetModel m = sheet::LoadXlsx(out);
