@@ -657,9 +657,9 @@ def calculation_table(ws, with_names):
     formats += [("right", False, "0.00")] * 6
     data_format_row(ws, 6, formats, ncols)
     if with_names:
-        column_widths(ws, [30, 90, 140, 45, 58, 52, 52, 52, 52, 48, 66])
+        column_widths(ws, [30, 90, 140, 60, 58, 52, 52, 52, 52, 48, 66])
     else:
-        column_widths(ws, [30, 150, 45, 65, 60, 60, 60, 60, 55, 70])
+        column_widths(ws, [30, 150, 60, 65, 60, 60, 60, 60, 55, 70])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -822,7 +822,7 @@ def fbfxgclqdzhdjfxb6(ws):
                  ("center", True, None), ("left", True, None), ("center", False, None),
                  ("right", False, "0.000")]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
-        widths=[26, 95, 150, 55, 140, 45, 52, 50, 50, 50, 50, 45, 70], page_col=12,
+        widths=[26, 95, 150, 55, 140, 60, 52, 50, 50, 50, 50, 45, 70], page_col=12,
         landscape=True)
 
 

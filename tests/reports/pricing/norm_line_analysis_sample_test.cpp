@@ -53,6 +53,9 @@ TEST(NormLineAnalysisOnTheSampleProject, EveryBlockPartCarriesItsCellsAndEveryPa
     ASSERT_STREQ(twin->create(db.get()), "");
     ASSERT_STREQ(twin->refresh(db.get()), "");
     ASSERT_STREQ(twin->report(db.get(), &sheet, &printer), "");
+    // The norm codes, and the norm lines' own units of the wide twin, show whole.
+    ExpectTextsFitColumn(sheet, 4, 6);
+    if (wide) ExpectTextsFitColumn(sheet, 6, 6);
     const std::string out = folder.File(std::string(twin->name) + ".xlsx");
     sheet::SaveXlsx(sheet.model(), out);
     const sheet::MemorySheet saved(sheet::LoadXlsx(out));

@@ -4,6 +4,7 @@
 #include <qzv/qzv.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/sheet/memory_sheet.h"
 #include "platform/sheet/xlsx.h"
 #include "reports/pricing/item_block.h"
+#include "testing/layout_fixture.h"
 #include "testing/temp_folder.h"
 #include "tests/reports/budget/norm_line_fixture.h"
 
@@ -29,14 +31,17 @@ class PricingOnTheSampleProject : public ::testing::Test {
     sample::WriteSampleProject(*db_);
   }
 
-  // Create, refresh and report of the unit on its template, saved and read back.
-  sheet::SheetModel Run(const char* unit) {
+  // Create, refresh and report of the unit on its template, saved and read back; `laidOut`
+  // looks at the sheet before it is saved.
+  sheet::SheetModel Run(const char* unit,
+                        const std::function<void(const sheet::MemorySheet&)>& laidOut = {}) {
     const frame::UnitDef& def = *frame::FindUnit(unit);
     sheet::MemorySheet sheet(sheet::LoadXlsx(std::string(QZV_SOURCE_DIR) + "/host/templates/" +
                                              std::string(def.name) + ".xlsx"));
     EXPECT_STREQ(frame::RunCreate(def, *db_), "");
     EXPECT_STREQ(frame::RunRefresh(def, *db_), "");
     EXPECT_STREQ(frame::RunReport(def, *db_, sheet, printer_), "");
+    if (laidOut) laidOut(sheet);
     const std::string out = folder_.File(std::string(unit) + ".xlsx");
     sheet::SaveXlsx(sheet.model(), out);
     sheet::SheetModel m = sheet::LoadXlsx(out);
@@ -83,7 +88,11 @@ TEST_F(PricingOnTheSampleProject, CalculationTablesListTheBillPageByPage) {
   for (const auto& [unit, columns] :
        {std::pair{"GB_FBFXGCLZHDJJSB", 11}, std::pair{"GB_FBFXGCLZHDJJSB_bhmc", 10}}) {
     SCOPED_TRACE(unit);
-    const sheet::SheetModel m = Run(unit);
+    // The codes and the units (of norm lines too, such as 1000m3) show whole.
+    const sheet::SheetModel m = Run(unit, [columns = columns](const sheet::MemorySheet& sheet) {
+      testing::ExpectTextsFitColumn(sheet, 2, 6);
+      testing::ExpectTextsFitColumn(sheet, columns == 11 ? 4 : 3, 6);
+    });
     const std::vector<Page> pages = Pages(m);
     ASSERT_GT(pages.size(), 1u);
     const std::string count = std::to_string(pages.size());
