@@ -796,10 +796,10 @@ def fbfxgclqdzhdjfxb5(ws):
     page-number cell is (3, 10)."""
     norm_line_analysis(
         ws, title="分部分项工程量清单综合单价分析表",
-        spanning={1: "序号", 2: "项目编码", 3: "项目名称", 4: "定额编号", 11: "综合单价"},
-        group=(5, 10, "综合单价组成（元）"),
-        row5={5: "定额名称", 6: "人工费", 7: "材料费", 8: "机械使用费", 9: "管理费",
-              10: "利润"},
+        spanning={1: "序号", 2: "项目编码", 3: "项目名称", 4: "定额编号", 5: "定额名称",
+                  11: "综合单价"},
+        group=(6, 10, "综合单价组成（元）"),
+        row5={6: "人工费", 7: "材料费", 8: "机械使用费", 9: "管理费", 10: "利润"},
         formats=[("center", False, None), ("center", True, None), ("left", True, None),
                  ("center", True, None), ("left", True, None)]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
