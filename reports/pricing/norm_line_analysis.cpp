@@ -8,8 +8,33 @@
 
 #include "common/item_names.h"
 #include "reports/pricing/item_block.h"
+#include "reports/units.h"
 
 namespace qzv::reports {
+
+// ---- work table ------------------------------------------------------------------------------
+
+const std::vector<frame::ColumnDef>& NormLineAnalysisColumns() {
+  static const std::vector<frame::ColumnDef> columns = {
+      {"SortIndex", "Integer", "0"},
+      {"XH", "VarChar(10)", kEmptyDefault},
+      {"XMBM", "VarChar(20)", kEmptyDefault},
+      {"XMMC", "LongChar", kEmptyDefault},
+      {"DEH", "Varchar(20)", kEmptyDefault},
+      {"DEZM", "LongChar", kEmptyDefault},
+      {"DW1", "VarChar(20)", kEmptyDefault},
+      {"GCL", "Double", "0"},
+      {"RGF", "Double", "0"},
+      {"CLF", "Double", "0"},
+      {"JXSYF", "Double", "0"},
+      {"GLF", "Double", "0"},
+      {"LR", "Double", "0"},
+      {"ZHDJ", "Double", "0"},
+      {"DW", "VarChar(10)", kEmptyDefault},
+      {"BZ", "VarChar(1)", kEmptyDefault},
+  };
+  return columns;
+}
 
 // ---- refresh ---------------------------------------------------------------------------------
 

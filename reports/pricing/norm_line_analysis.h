@@ -20,10 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "frame/unit.h"
 #include "platform/db/query.h"
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
+
+// The columns of both work tables, P_FBFXGCLQDZHDJFXB5 and P_FBFXGCLQDZHDJFXB6, in stored order
+// (DEH written "Varchar(20)" as the host's own statement has it).
+const std::vector<frame::ColumnDef>& NormLineAnalysisColumns();
 
 // Appends the item blocks of the bill to `table` (emptied and opened by the refresh pattern);
 // `query` runs the bill query. A norm line whose gcl is NULL cannot form the per-unit factor:
