@@ -31,127 +31,36 @@ constexpr int kColumns = 11;
 
 // ---- refresh ---------------------------------------------------------------------------------
 
-// The bill item whose content lines are being read, as read from its QD row.
-struct HeldItem {
-  std::string code;
-  std::string plainName;  // XMMC as read: the closing test uses it
-  std::string name;       // composed by the item-name mode: the block prints it
-  std::string unit;
-  double gcl = 0, rgf = 0, clf = 0, zcf = 0, jxf = 0, glf = 0, lrf = 0, zhdj = 0;
-  int detailLines = 0;
-  int normLines = 0;
-
-  bool HasBlock() const {
-    return detailLines > 0 || normLines != 0 || !code.empty() || !plainName.empty();
-  }
-};
-
-class AnalysisRows {
- public:
-  AnalysisRows(db::Table& table, ItemNamer& namer) : table_(table), namer_(namer) {}
-
-  void BillItem(const db::RecordCursor& row) {
-    if (held_.HasBlock()) {
-      CloseHeldItem();
-      ++itemNumber_;
-    }
-    HeldItem item;
-    item.name = namer_.ComposeItemName(row);
-    item.code = row.FieldByName("Code").AsText();
-    item.plainName = row.FieldByName("XMMC").AsText();
-    item.unit = row.FieldByName("dw").AsText();
-    item.gcl = row.FieldByName("gcl").AsFloat();
-    item.rgf = row.FieldByName("rgf").AsFloat();
-    item.clf = row.FieldByName("clf").AsFloat();
-    item.zcf = row.FieldByName("zcf").AsFloat();
-    item.jxf = row.FieldByName("jxf").AsFloat();
-    item.glf = row.FieldByName("glf").AsFloat();
-    item.lrf = row.FieldByName("lrf").AsFloat();
-    item.zhdj = row.FieldByName("zhdj").AsFloat();
-    held_ = std::move(item);
-  }
-
-  // A content line's numbers are copied as they are stored, so a NULL stays NULL (and its
-  // material cost is NULL when clf or zcf is); an unnamed content line is no detail line.
-  void ContentLine(const db::RecordCursor& row) {
-    const std::string name = row.FieldByName("xmmc").AsText();
-    if (name.empty()) return;
-    StartRow();
-    table_.SetField("GCNR", Variant::Text(name));
-    table_.SetField("SL", row.FieldByName("gcl"));
-    table_.SetField("RGF", row.FieldByName("rgf"));
-    table_.SetField("CLF", Variant::Add(row.FieldByName("clf"), row.FieldByName("zcf")));
-    table_.SetField("JXSYF", row.FieldByName("jxf"));
-    table_.SetField("GLF", row.FieldByName("glf"));
-    table_.SetField("LR", row.FieldByName("lrf"));
-    table_.Post();
-    ++held_.detailLines;
-  }
-
-  // A norm line writes no row; a named one keeps its bill item's block even when the item has
-  // neither code nor name.
-  void NormLine(const db::RecordCursor& row) {
-    if (!row.FieldByName("xmmc").AsText().empty() || !row.FieldByName("Code").AsText().empty()) {
-      ++held_.normLines;
-    }
-  }
-
-  void EndOfBill() {
-    if (held_.HasBlock()) CloseHeldItem();
-  }
-
- private:
-  // Appends a row with the fields every row of the held item's block shares.
-  void StartRow() {
-    table_.Append();
-    table_.SetField("SortIndex", Variant::Integer(sortIndex_++));
-    table_.SetField("XH", Variant::Text(std::to_string(itemNumber_)));
-    table_.SetField("XMBM", Variant::Text(held_.code));
-    table_.SetField("XMMC", Variant::Text(held_.name));
-    table_.SetField("DW", Variant::Text(held_.unit));
-  }
-
-  void CloseHeldItem() {
-    StartRow();
-    table_.SetField("GCNR", Variant::Text(std::string(kItemSubtotalCaption)));
-    table_.SetField("SL", Variant::Float(held_.gcl));
-    table_.SetField("RGF", Variant::Float(held_.rgf));
-    table_.SetField("CLF", Variant::Float(held_.clf + held_.zcf));
-    table_.SetField("JXSYF", Variant::Float(held_.jxf));
-    table_.SetField("GLF", Variant::Float(held_.glf));
-    table_.SetField("LR", Variant::Float(held_.lrf));
-    table_.SetField("ZHDJ", Variant::Float(held_.zhdj));
-    table_.SetField("BZ", Variant::Text(std::string(kItemSubtotalKind)));
-    table_.Post();
-  }
-
-  db::Table& table_;
-  ItemNamer& namer_;
-  HeldItem held_;
-  int itemNumber_ = 1;
-  int sortIndex_ = 1;
-};
+// A named content line of the held bill item is a detail line. Its numbers are copied as they
+// are stored, so a NULL stays NULL (and its material cost is NULL when clf or zcf is).
+bool ContentLine(ItemBlockRefresh& refresh, const db::RecordCursor& line) {
+  const std::string name = line.FieldByName("xmmc").AsText();
+  if (name.empty()) return false;
+  db::Table& table = refresh.table();
+  refresh.StartRow();
+  table.SetField("GCNR", Variant::Text(name));
+  table.SetField("SL", line.FieldByName("gcl"));
+  table.SetField("RGF", line.FieldByName("rgf"));
+  table.SetField("CLF", Variant::Add(line.FieldByName("clf"), line.FieldByName("zcf")));
+  table.SetField("JXSYF", line.FieldByName("jxf"));
+  table.SetField("GLF", line.FieldByName("glf"));
+  table.SetField("LR", line.FieldByName("lrf"));
+  table.Post();
+  return true;
+}
 
 void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
   ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven);
-  query.SetSQL(
-      "Select * from QD where (((LBBZ=2) or (lbbz=3) or (lbbz=4)) and (key0=1)) order by "
-      "key0,key1,key2,key3,key4");
-  query.Open();
-  AnalysisRows rows(table, namer);
-  const int count = query.RecordCount();
-  for (int i = 1; i <= count; ++i) {
-    const Variant& kind = query.FieldByName("lbbz");
-    if (IsQdRowKind(kind, '2')) {
-      rows.BillItem(query);
-    } else if (IsQdRowKind(kind, '3')) {
-      rows.ContentLine(query);
-    } else if (IsQdRowKind(kind, '4')) {
-      rows.NormLine(query);
-    }
-    if (i == count) rows.EndOfBill();
-    query.Next();
-  }
+  ItemBlockRefresh refresh(table, namer,
+                           {.detailKind = '3',
+                            .captionField = "GCNR",
+                            .detailLine = &ContentLine,
+                            .subtotalFields = [](db::Table& t, const HeldBillItem& item) {
+                              t.SetField("SL", Variant::Float(item.gcl));
+                            }});
+  refresh.Run(query,
+              "Select * from QD where (((LBBZ=2) or (lbbz=3) or (lbbz=4)) and (key0=1)) order by "
+              "key0,key1,key2,key3,key4");
 }
 
 // ---- layout ----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "reports/pricing/item_block.h"
 
+#include <utility>
+
 #include "common/delphi_text.h"
 
 namespace qzv::reports {
@@ -8,6 +10,105 @@ bool IsQdRowKind(const Variant& lbbz, char kind) {
   if (lbbz.IsNull()) return false;
   if (lbbz.kind() == Variant::Kind::kText) return lbbz.AsText() == std::string(1, kind);
   return lbbz.AsFloat() == kind - '0';
+}
+
+namespace {
+
+// "QD ID 57": how the user finds the source row of a failure. Reading the ID for a message must
+// not hide the error being reported.
+std::string QdRowName(const db::RecordCursor& row) {
+  try {
+    return "QD ID " + row.FieldByName("ID").AsText();
+  } catch (const Error&) {
+    return "a QD row without ID";
+  }
+}
+
+bool IsNamedLine(const db::RecordCursor& row) {
+  return !row.FieldByName("code").AsText().empty() || !row.FieldByName("xmmc").AsText().empty();
+}
+
+}  // namespace
+
+ItemBlockRefresh::ItemBlockRefresh(db::Table& table, ItemNamer& namer, Rules rules)
+    : table_(table), namer_(namer), rules_(std::move(rules)) {}
+
+void ItemBlockRefresh::Run(db::Query& query, std::string_view billQuery) {
+  query.SetSQL(std::string(billQuery));
+  query.Open();
+  const int count = query.RecordCount();
+  for (int i = 1; i <= count; ++i) {
+    // A bill item first closes the held one; that failure names the held item.
+    if (IsQdRowKind(query.FieldByName("lbbz"), '2')) CloseHeldItem();
+    try {
+      Row(query);
+    } catch (const Error& e) {
+      throw Error(std::string(e.what()) + "; " + QdRowName(query));
+    }
+    if (i == count) CloseHeldItem();
+    query.Next();
+  }
+}
+
+void ItemBlockRefresh::Row(const db::RecordCursor& row) {
+  const Variant& kind = row.FieldByName("lbbz");
+  if (IsQdRowKind(kind, '2')) {
+    HoldBillItem(row);
+  } else if (IsQdRowKind(kind, rules_.detailKind)) {
+    if (rules_.detailLine(*this, row)) ++held_.detailLines;
+  } else if (IsQdRowKind(kind, '3') || IsQdRowKind(kind, '4')) {
+    if (IsNamedLine(row)) ++held_.otherLines;
+  }
+}
+
+void ItemBlockRefresh::HoldBillItem(const db::RecordCursor& row) {
+  HeldBillItem item;
+  item.id = QdRowName(row);
+  item.name = namer_.ComposeItemName(row);
+  item.code = row.FieldByName("Code").AsText();
+  item.plainName = row.FieldByName("XMMC").AsText();
+  item.unit = row.FieldByName("dw").AsText();
+  item.gcl = row.FieldByName("gcl").AsFloat();
+  item.rgf = row.FieldByName("rgf").AsFloat();
+  item.clf = row.FieldByName("clf").AsFloat();
+  item.zcf = row.FieldByName("zcf").AsFloat();
+  item.jxf = row.FieldByName("jxf").AsFloat();
+  item.glf = row.FieldByName("glf").AsFloat();
+  item.lrf = row.FieldByName("lrf").AsFloat();
+  item.zhdj = row.FieldByName("zhdj").AsFloat();
+  held_ = std::move(item);
+}
+
+void ItemBlockRefresh::StartRow() {
+  table_.Append();
+  table_.SetField("SortIndex", Variant::Integer(sortIndex_++));
+  table_.SetField("XH", Variant::Text(std::to_string(itemNumber_)));
+  table_.SetField("XMBM", Variant::Text(held_.code));
+  table_.SetField("XMMC", Variant::Text(held_.name));
+  table_.SetField("DW", Variant::Text(held_.unit));
+}
+
+// Appends the held item's subtotal row when the closing test holds, and counts the block.
+void ItemBlockRefresh::CloseHeldItem() {
+  if (!held_.HasBlock()) return;
+  try {
+    StartRow();
+    table_.SetField(rules_.captionField, Variant::Text(std::string(kItemSubtotalCaption)));
+    table_.SetField("RGF", Variant::Float(held_.rgf));
+    table_.SetField("CLF", Variant::Float(held_.clf + held_.zcf));
+    table_.SetField("JXSYF", Variant::Float(held_.jxf));
+    table_.SetField("GLF", Variant::Float(held_.glf));
+    table_.SetField("LR", Variant::Float(held_.lrf));
+    table_.SetField("ZHDJ", Variant::Float(held_.zhdj));
+    table_.SetField("BZ", Variant::Text(std::string(kItemSubtotalKind)));
+    if (rules_.subtotalFields) rules_.subtotalFields(table_, held_);
+    table_.Post();
+  } catch (const Error& e) {
+    const std::string item = held_.id.empty() ? "the lines ahead of the first bill item"
+                                              : "the bill item of " + held_.id;
+    throw Error(std::string(e.what()) + "; item subtotal row of " + item);
+  }
+  ++itemNumber_;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -3,10 +3,12 @@
 // closed by its item subtotal row (BZ "0", GCNR or DEZM "小  计"); in the laid-out sheet the
 // block's number, code, composed item name and price text stand in cells merged over its rows.
 //
-// What lives here is what the three layouts share: the name text and the price text as the
-// block holds them, the measuring of the height a text gives a row, and the steps of closing a
-// block part (the merges of the number, code, name and price columns) and of its filler rows.
-// Each layout keeps its own order of these steps and its own page rules.
+// What lives here is what the three tables share. Their refreshes build the blocks by one rule
+// (ItemBlockRefresh): only the kind of QD row that makes the detail lines differs. Their
+// layouts share the name text and the price text as the block holds them, the measuring of the
+// height a text gives a row, and the steps of closing a block part (the merges of the number,
+// code, name and price columns) and of its filler rows; each layout keeps its own order of
+// these steps and its own page rules.
 #ifndef QZV_REPORTS_PRICING_ITEM_BLOCK_H_
 #define QZV_REPORTS_PRICING_ITEM_BLOCK_H_
 
@@ -17,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/item_names.h"
+#include "platform/db/query.h"
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
@@ -30,6 +34,73 @@ inline constexpr std::string_view kItemSubtotalCaption = "小  计";
 // field value with a one-character text: a text by its characters, a number by its value; NULL
 // matches no kind. IsQdRowKind(lbbz, '2') is a bill item.
 bool IsQdRowKind(const Variant& lbbz, char kind);
+
+// ---- refresh ---------------------------------------------------------------------------------
+
+// The bill item whose lines are being read, as its QD row holds it: numbers read as floats, so a
+// NULL is 0. Empty at the start, so that lines ahead of the first bill item gather under an
+// item without code, name or quantity.
+struct HeldBillItem {
+  std::string id;  // "QD ID 57", for messages; empty for the item of the start
+  std::string code;
+  std::string plainName;  // XMMC as read: the closing test uses it
+  std::string name;       // composed by the item-name mode: the block prints it
+  std::string unit;
+  double gcl = 0, rgf = 0, clf = 0, zcf = 0, jxf = 0, glf = 0, lrf = 0, zhdj = 0;
+  int detailLines = 0;  // detail lines written for it
+  int otherLines = 0;   // its named lines of the kind that writes no row
+
+  // The closing test: an item that has none of these gets no block and uses no item number.
+  bool HasBlock() const {
+    return detailLines > 0 || otherLines != 0 || !code.empty() || !plainName.empty();
+  }
+};
+
+// Fills an analysis work table with the item blocks of the bill. The bill query's rows (bill
+// items, content lines and norm lines of key0 1 in key order) are read once, as many as its
+// record count gave: a bill item is held until the next bill item or the end of the bill closes
+// it by appending its item subtotal row; the lines of the detail kind in between become its
+// detail lines as they come, and the named lines of the other kind only count for the closing
+// test. The item number grows with every closed block, so the blocks are numbered 1, 2, 3
+// without gaps. A failure names the QD row it happened at (or, for an item subtotal row, the
+// bill item it closes).
+class ItemBlockRefresh {
+ public:
+  struct Rules {
+    char detailKind;                // the QD row kind whose lines are detail lines: '3' or '4'
+    std::string_view captionField;  // GCNR or DEZM: "小  计" on the item subtotal row
+    // Appends the detail line of a line of the detail kind (StartRow, its own fields, Post) and
+    // returns true, or returns false for a line that makes no detail line.
+    std::function<bool(ItemBlockRefresh&, const db::RecordCursor& line)> detailLine;
+    // The item subtotal row's fields beyond the item's costs, its caption and its row kind.
+    std::function<void(db::Table&, const HeldBillItem&)> subtotalFields;
+  };
+
+  ItemBlockRefresh(db::Table& table, ItemNamer& namer, Rules rules);
+
+  // Opens `billQuery` on `query` and appends the blocks of its rows.
+  void Run(db::Query& query, std::string_view billQuery);
+
+  db::Table& table() { return table_; }
+  const HeldBillItem& held() const { return held_; }
+  // Appends a row with the fields every row of the held item's block shares: SortIndex, XH,
+  // XMBM, XMMC and DW.
+  void StartRow();
+
+ private:
+  void Row(const db::RecordCursor& row);
+  void HoldBillItem(const db::RecordCursor& row);
+  void CloseHeldItem();
+
+  db::Table& table_;
+  ItemNamer& namer_;
+  Rules rules_;
+  HeldBillItem held_;
+  int itemNumber_ = 1;
+  int sortIndex_ = 1;
+};
+
+// ---- layout ----------------------------------------------------------------------------------
 
 // A text split into lines the way a string list takes a text: a line ends at CR LF, at CR or at
 // LF; a line break at the very end opens no further line, so "" gives no line and "a\r\n" one.

@@ -44,175 +44,57 @@ constexpr std::string_view kBillQuery =
     "Select * from QD where (((LBBZ=2) or (LBBZ=3) or (lbbz=4)) and (key0=1)) order by "
     "key0,key1,key2,key3,key4";
 
-// "QD ID 57": how the user finds the source row of a failure. Reading the ID for a message must
-// not hide the error being reported.
-std::string QdRowName(const db::RecordCursor& row) {
-  try {
-    return "QD ID " + row.FieldByName("ID").AsText();
-  } catch (const Error&) {
-    return "a QD row without ID";
+// A named norm line is a detail line. Its costs are spread over one unit of the bill item:
+// divided by f = item quantity / line quantity, so f is formed first and each cost divided by
+// it, as the host's own figures are. Without both quantities there is no factor and the five
+// costs keep their default 0. Ahead of the first bill item the held quantity is 0.
+bool NormLine(ItemBlockRefresh& refresh, const db::RecordCursor& line) {
+  const std::string code = line.FieldByName("code").AsText();
+  const std::string name = line.FieldByName("xmmc").AsText();
+  if (code.empty() && name.empty()) return false;
+  const HeldBillItem& item = refresh.held();
+  const std::string unit = line.FieldByName("DW").AsText();
+  const double quantity = line.FieldByName("GCL").AsFloat();
+  // The factor's quantity is the field's value converted to a float: a NULL does not convert.
+  const double lineQuantity = line.FieldByName("gcl").ToDouble();
+
+  db::Table& table = refresh.table();
+  refresh.StartRow();
+  table.SetField("DEH", Variant::Text(code));
+  table.SetField("DEZM", Variant::Text(name));
+  table.SetField("GCL", Variant::Float(quantity));
+  table.SetField("DW1", Variant::Text(unit));
+  if (lineQuantity != 0 && item.gcl != 0) {
+    const double f = item.gcl / lineQuantity;
+    auto perUnit = [&line, f](const char* field) {
+      return Variant::Float(line.FieldByName(field).AsFloat() / f);
+    };
+    table.SetField("RGF", perUnit("rgf"));
+    table.SetField(
+        "CLF", Variant::Float(
+                   (line.FieldByName("clf").AsFloat() + line.FieldByName("zcf").AsFloat()) / f));
+    table.SetField("JXSYF", perUnit("jxf"));
+    table.SetField("GLF", perUnit("glf"));
+    table.SetField("LR", perUnit("lrf"));
   }
+  table.SetField("ZHDJ", Variant::Float(item.zhdj));
+  table.Post();
+  return true;
 }
-
-// The bill item whose norm lines are being read, as read from its QD row; empty at the start,
-// so that lines ahead of the first bill item gather under an item of quantity 0.
-struct HeldItem {
-  std::string id;  // for messages
-  std::string code;
-  std::string plainName;  // XMMC as read: the closing test uses it
-  std::string name;       // composed by the item-name mode: the block prints it
-  std::string unit;
-  double gcl = 0, rgf = 0, clf = 0, zcf = 0, jxf = 0, glf = 0, lrf = 0, zhdj = 0;
-  int detailLines = 0;
-  int contentLines = 0;
-
-  bool HasBlock() const {
-    return detailLines > 0 || contentLines != 0 || !code.empty() || !plainName.empty();
-  }
-};
-
-class AnalysisRows {
- public:
-  AnalysisRows(db::Table& table, ItemNamer& namer) : table_(table), namer_(namer) {}
-
-  // A bill item closes the held one (when it has a block) before it is held itself.
-  void CloseHeldItem() {
-    if (!held_.HasBlock()) return;
-    AppendSubtotalRow();
-    ++itemNumber_;
-  }
-
-  void HoldBillItem(const db::RecordCursor& row) {
-    HeldItem item;
-    item.id = QdRowName(row);
-    item.name = namer_.ComposeItemName(row);
-    item.code = row.FieldByName("Code").AsText();
-    item.plainName = row.FieldByName("XMMC").AsText();
-    item.unit = row.FieldByName("dw").AsText();
-    item.rgf = row.FieldByName("rgf").AsFloat();
-    item.clf = row.FieldByName("clf").AsFloat();
-    item.zcf = row.FieldByName("zcf").AsFloat();
-    item.jxf = row.FieldByName("jxf").AsFloat();
-    item.glf = row.FieldByName("glf").AsFloat();
-    item.lrf = row.FieldByName("lrf").AsFloat();
-    item.zhdj = row.FieldByName("zhdj").AsFloat();
-    item.gcl = row.FieldByName("gcl").AsFloat();
-    held_ = std::move(item);
-  }
-
-  // A named norm line is a detail line. Its costs are spread over one unit of the bill item:
-  // divided by f = item quantity / line quantity, so f is formed first and each cost divided
-  // by it, as the host's own figures are. Without both quantities there is no factor and the
-  // five costs keep their default 0.
-  void NormLine(const db::RecordCursor& row) {
-    const std::string code = row.FieldByName("code").AsText();
-    const std::string name = row.FieldByName("xmmc").AsText();
-    if (code.empty() && name.empty()) return;
-    ++held_.detailLines;
-    const std::string unit = row.FieldByName("DW").AsText();
-    const double quantity = row.FieldByName("GCL").AsFloat();
-    // The factor's quantity is the field's value converted to a float: a NULL does not convert.
-    const double lineQuantity = row.FieldByName("gcl").ToDouble();
-
-    StartRow();
-    table_.SetField("DEH", Variant::Text(code));
-    table_.SetField("DEZM", Variant::Text(name));
-    table_.SetField("GCL", Variant::Float(quantity));
-    table_.SetField("DW1", Variant::Text(unit));
-    if (lineQuantity != 0 && held_.gcl != 0) {
-      const double f = held_.gcl / lineQuantity;
-      auto perUnit = [&row, f](const char* field) {
-        return Variant::Float(row.FieldByName(field).AsFloat() / f);
-      };
-      table_.SetField("RGF", perUnit("rgf"));
-      table_.SetField(
-          "CLF", Variant::Float(
-                     (row.FieldByName("clf").AsFloat() + row.FieldByName("zcf").AsFloat()) / f));
-      table_.SetField("JXSYF", perUnit("jxf"));
-      table_.SetField("GLF", perUnit("glf"));
-      table_.SetField("LR", perUnit("lrf"));
-    }
-    table_.SetField("ZHDJ", Variant::Float(held_.zhdj));
-    table_.Post();
-  }
-
-  // A content line writes no row; a named one keeps its bill item's block even when the item
-  // has neither code nor name.
-  void ContentLine(const db::RecordCursor& row) {
-    if (!row.FieldByName("code").AsText().empty() || !row.FieldByName("xmmc").AsText().empty()) {
-      ++held_.contentLines;
-    }
-  }
-
-  void EndOfBill() {
-    if (held_.HasBlock()) AppendSubtotalRow();
-  }
-
- private:
-  // Appends a row with the fields every row of the held item's block shares (ZHDJ apart, which
-  // the detail lines write after their costs).
-  void StartRow() {
-    table_.Append();
-    table_.SetField("SortIndex", Variant::Integer(sortIndex_++));
-    table_.SetField("XH", Variant::Text(std::to_string(itemNumber_)));
-    table_.SetField("XMBM", Variant::Text(held_.code));
-    table_.SetField("XMMC", Variant::Text(held_.name));
-    table_.SetField("DW", Variant::Text(held_.unit));
-  }
-
-  // The item subtotal row: DEH empty, DW1 and GCL left at their defaults.
-  void AppendSubtotalRow() {
-    try {
-      StartRow();
-      table_.SetField("DEH", Variant::Text(""));
-      table_.SetField("DEZM", Variant::Text(std::string(kItemSubtotalCaption)));
-      table_.SetField("RGF", Variant::Float(held_.rgf));
-      table_.SetField("CLF", Variant::Float(held_.clf + held_.zcf));
-      table_.SetField("JXSYF", Variant::Float(held_.jxf));
-      table_.SetField("GLF", Variant::Float(held_.glf));
-      table_.SetField("LR", Variant::Float(held_.lrf));
-      table_.SetField("ZHDJ", Variant::Float(held_.zhdj));
-      table_.SetField("BZ", Variant::Text(std::string(kItemSubtotalKind)));
-      table_.Post();
-    } catch (const Error& e) {
-      const std::string item = held_.id.empty() ? "the lines ahead of the first bill item"
-                                                : "the bill item of " + held_.id;
-      throw Error(std::string(e.what()) + "; item subtotal row of " + item);
-    }
-  }
-
-  db::Table& table_;
-  ItemNamer& namer_;
-  HeldItem held_;
-  int itemNumber_ = 1;
-  int sortIndex_ = 1;
-};
 
 }  // namespace
 
 void AppendNormLineAnalysisRows(Connection& connection, db::Query& query, db::Table& table) {
   ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven);
-  query.SetSQL(std::string(kBillQuery));
-  query.Open();
-  AnalysisRows rows(table, namer);
-  const int count = query.RecordCount();
-  for (int i = 1; i <= count; ++i) {
-    const Variant& kind = query.FieldByName("lbbz");
-    if (IsQdRowKind(kind, '2')) rows.CloseHeldItem();
-    try {
-      if (IsQdRowKind(kind, '2')) {
-        rows.HoldBillItem(query);
-      } else if (IsQdRowKind(kind, '4')) {
-        rows.NormLine(query);
-      } else if (IsQdRowKind(kind, '3')) {
-        rows.ContentLine(query);
-      }
-    } catch (const Error& e) {
-      throw Error(std::string(e.what()) + "; " + QdRowName(query));
-    }
-    if (i == count) rows.EndOfBill();
-    query.Next();
-  }
+  // The item subtotal row's DEH is empty; its DW1 and GCL keep their defaults.
+  ItemBlockRefresh refresh(table, namer,
+                           {.detailKind = '4',
+                            .captionField = "DEZM",
+                            .detailLine = &NormLine,
+                            .subtotalFields = [](db::Table& t, const HeldBillItem&) {
+                              t.SetField("DEH", Variant::Text(""));
+                            }});
+  refresh.Run(query, kBillQuery);
 }
 
 // ---- layout ----------------------------------------------------------------------------------

@@ -176,6 +176,27 @@ TEST_F(AnalysisTable, ContentLineNullsStayNullAndPrintAsZero) {
   EXPECT_EQ(Number(7, 5), 0);
 }
 
+// A content line's quantity is copied into SL as stored: a text that is no number fails the
+// refresh naming the column and the QD row to mend, and the rows before it stay.
+TEST_F(AnalysisTable, AContentLineThatIsNoNumberNamesItsQdRow) {
+  AddItem(1, "A001", "甲", 1);
+  AddItem(2, "A002", "乙");
+  const int line =
+      Add({.key1 = 1, .key2 = 2, .key3 = 1, .lbbz = 3, .xmmc = "内容", .gcl = std::nullopt});
+  db().Execute("UPDATE QD SET gcl = 'abc' WHERE ID = " + std::to_string(line));
+  ASSERT_STREQ(FBFXGCLQDZHDJFXB_ef_Create(&db()), "");
+  try {
+    FBFXGCLQDZHDJFXB_ef_Refresh(&db());
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("'SL'"), std::string::npos) << message;
+    EXPECT_NE(message.find("abc"), std::string::npos) << message;
+    EXPECT_NE(message.find("QD ID " + std::to_string(line)), std::string::npos) << message;
+  }
+  EXPECT_EQ(WorkRows().size(), 2u);  // block 1: its content line and its item subtotal row
+}
+
 TEST_F(AnalysisTable, ItemNamesByModeWhileTheClosingTestUsesThePlainName) {
   struct Case {
     int mode;
