@@ -12,6 +12,8 @@
 //     result is null).
 #include "frame/unit.h"
 
+#include "common/item_names.h"
+
 #include <exception>
 #include <string>
 
@@ -87,9 +89,12 @@ const char* RunRefresh(const UnitDef& unit, Connection& connection) {
   if (unit.workTable.empty()) return GbkConstant("");
   // Checked before anything is deleted: a unit whose rows are not built must not empty the
   // table that an earlier refresh filled.
-  if (unit.refreshRows == nullptr) {
+  if (unit.refreshRows == nullptr && unit.refreshNamedRows == nullptr) {
     throw Error(std::string(unit.name) + ": refresh is not implemented yet");
   }
+  // A refresh that composes item names reads the mode before anything is deleted.
+  const std::int32_t itemNameMode =
+      unit.refreshNamedRows != nullptr ? ReadItemNameMode(connection) : 0;
   db::Query query(connection);
   query.SetSQL(DeleteAllStatement(unit.workTable));
   query.ExecSQL();
@@ -104,7 +109,11 @@ const char* RunRefresh(const UnitDef& unit, Connection& connection) {
   query.Close();
 
   table.SetIndexFieldNames("SortIndex");
-  unit.refreshRows(connection, query, table);
+  if (unit.refreshNamedRows != nullptr) {
+    unit.refreshNamedRows(connection, query, table, itemNameMode);
+  } else {
+    unit.refreshRows(connection, query, table);
+  }
   table.Close();
   table.SetIndexFieldNames("");
   return GbkConstant("");

@@ -30,6 +30,10 @@ enum class ReportResult { kNull, kEmpty };
 // Appends the unit's rows. The pattern has already emptied the work table and opened `table`
 // on it, ordered by SortIndex; `query` is free for the unit's source query.
 using RefreshRowsFn = void (*)(Connection& connection, db::Query& query, db::Table& table);
+// The same for a unit that composes item names: the refresh pattern reads the item-name mode
+// first, before it empties the work table, so that a failing read leaves the table as it was.
+using RefreshNamedRowsFn = void (*)(Connection& connection, db::Query& query, db::Table& table,
+                                    std::int32_t itemNameMode);
 // Lays the report out into the sheet.
 using ReportFn = void (*)(Connection& connection, Sheet& sheet, Printer& printer);
 
@@ -39,8 +43,9 @@ struct UnitDef {
   std::string_view workTable;   // empty for the units without a work table
   std::vector<ColumnDef> columns;
   bool secondDelete = true;             // runs "Delete From " + table after " DELETE * FROM "
-  RefreshRowsFn refreshRows = nullptr;  // nullptr: the unit's refresh is not built yet
-  ReportFn report = nullptr;            // nullptr: the unit's layout is not built yet
+  RefreshRowsFn refreshRows = nullptr;  // nullptr (and no refreshNamedRows): not built yet
+  RefreshNamedRowsFn refreshNamedRows = nullptr;  // in place of refreshRows
+  ReportFn report = nullptr;                      // nullptr: the unit's layout is not built yet
   ReportResult result = ReportResult::kNull;
   std::string_view optionList;  // UTF-8, lines joined by CR LF; empty for no options
 };

@@ -20,8 +20,9 @@ constexpr int kColumns = 7;
 // One work row per bill item of key0 1, in key order. The item-name mode is read once; names
 // are composed for modes 1 to 6 only, so mode 7 prints the plain name. The numbers and the
 // remark are copied as stored, so a NULL stays NULL in the work table.
-void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
-  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSix);
+void RefreshRows(Connection& connection, db::Query& query, db::Table& table,
+                 std::int32_t itemNameMode) {
+  ItemNamer namer(connection, itemNameMode, ItemNameModes::kOneToSix);
   query.SetSQL(
       "Select *  from QD where ((lbbz=2) and (key0=1)) order by key0,key1,key2,key3 ,key4");
   query.Open();
@@ -124,7 +125,7 @@ const frame::UnitDef& GB_ZSGCLYLB_Unit() {
               {"BZ", "LongChar", kEmptyDefault},
           },
       .secondDelete = true,
-      .refreshRows = &RefreshRows,
+      .refreshNamedRows = &RefreshRows,
       .report = &Report,
       .result = frame::ReportResult::kNull,
       .optionList = "",

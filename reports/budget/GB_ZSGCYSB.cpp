@@ -62,8 +62,9 @@ void SetPricedColumns(db::Table& table, const db::Query& query) {
 // the first bill item of its division gets item number 0. Every division row but a first record
 // is preceded by a subtotal row of the group before it, and the table always ends with one: the
 // subtotal before the first division row, and the one of a bill without division rows, carry 0.
-void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
-  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSix);
+void RefreshRows(Connection& connection, db::Query& query, db::Table& table,
+                 std::int32_t itemNameMode) {
+  ItemNamer namer(connection, itemNameMode, ItemNameModes::kOneToSix);
   query.SetSQL(
       "Select * from QD where ((lbbz=4) or (lbbz=1) or (lbbz=2)) and (key0=1) order by "
       "key0,key1,key2,key3,key4");
@@ -389,7 +390,7 @@ const frame::UnitDef& GB_ZSGCYSB_Unit() {
               {"LBBZ", "Integer", "0"},
           },
       .secondDelete = true,
-      .refreshRows = &RefreshRows,
+      .refreshNamedRows = &RefreshRows,
       .report = &Report,
       .result = frame::ReportResult::kNull,
       .optionList = "",

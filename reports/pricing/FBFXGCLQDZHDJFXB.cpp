@@ -49,8 +49,9 @@ bool ContentLine(ItemBlockRefresh& refresh, const db::RecordCursor& line) {
   return true;
 }
 
-void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
-  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven);
+void RefreshRows(Connection& connection, db::Query& query, db::Table& table,
+                 std::int32_t itemNameMode) {
+  ItemNamer namer(connection, itemNameMode, ItemNameModes::kOneToSeven);
   ItemBlockRefresh refresh(table, namer,
                            {.detailKind = '3',
                             .captionField = "GCNR",
@@ -250,7 +251,7 @@ const frame::UnitDef& FBFXGCLQDZHDJFXB_Unit() {
               {"BZ", "VarChar(1)", kEmptyDefault},
           },
       .secondDelete = false,
-      .refreshRows = &RefreshRows,
+      .refreshNamedRows = &RefreshRows,
       .report = &Report,
       .result = frame::ReportResult::kEmpty,
       .optionList = "",

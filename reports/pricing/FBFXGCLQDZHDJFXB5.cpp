@@ -38,7 +38,7 @@ const frame::UnitDef& FBFXGCLQDZHDJFXB5_Unit() {
       .workTable = "P_FBFXGCLQDZHDJFXB5",
       .columns = NormLineAnalysisColumns(),
       .secondDelete = false,
-      .refreshRows = &AppendNormLineAnalysisRows,
+      .refreshNamedRows = &AppendNormLineAnalysisRows,
       .report = &Report,
       .result = frame::ReportResult::kEmpty,
       .optionList = "",

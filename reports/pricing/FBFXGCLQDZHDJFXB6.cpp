@@ -41,7 +41,7 @@ const frame::UnitDef& FBFXGCLQDZHDJFXB6_Unit() {
       .workTable = "P_FBFXGCLQDZHDJFXB6",
       .columns = NormLineAnalysisColumns(),
       .secondDelete = false,
-      .refreshRows = &AppendNormLineAnalysisRows,
+      .refreshNamedRows = &AppendNormLineAnalysisRows,
       .report = &Report,
       .result = frame::ReportResult::kEmpty,
       .optionList = "",

@@ -35,8 +35,9 @@ void CostColumns(const db::RecordCursor& item, db::Table& table) {
 }
 
 // The item names know modes 1 to 7: mode 7 lists the item's content lines.
-void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
-  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven);
+void RefreshRows(Connection& connection, db::Query& query, db::Table& table,
+                 std::int32_t itemNameMode) {
+  ItemNamer namer(connection, itemNameMode, ItemNameModes::kOneToSeven);
   query.SetSQL(
       "Select * from QD where (((LBBZ=1) or (lbbz=2) or (lbbz=3) or (lbbz=4)) and (key0=1)) "
       "order by key0,key1,key2,key3,key4");
@@ -77,7 +78,7 @@ const frame::UnitDef& GB_FBFXGCLQDJJB_Unit() {
               {"BZ", "VarChar(10)", "0"},
           },
       .secondDelete = true,
-      .refreshRows = RefreshRows,
+      .refreshNamedRows = RefreshRows,
       .report = Report,
       .result = frame::ReportResult::kNull,
       .optionList = kPricingTableOptionList,

@@ -12,8 +12,9 @@ namespace qzv::reports {
 namespace {
 
 // The item names know modes 1 to 6; mode 7 gives the plain name here.
-void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
-  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSix);
+void RefreshRows(Connection& connection, db::Query& query, db::Table& table,
+                 std::int32_t itemNameMode) {
+  ItemNamer namer(connection, itemNameMode, ItemNameModes::kOneToSix);
   query.SetSQL(
       "Select ID,Key1,LBBZ,Code,XMMC,DW,GCL,ZHDJ,HJ_ZHDJ from QD where (((LBBZ=1) or (lbbz=2) or "
       "(lbbz=3) or (lbbz=4)) and (key0=1)) order by key0,key1,key2,key3,key4");
@@ -47,7 +48,7 @@ const frame::UnitDef& GB_FBFXGCLQDJJB_HBZ_Unit() {
               {"BZ", "VarChar(10)", "0"},
           },
       .secondDelete = true,
-      .refreshRows = RefreshRows,
+      .refreshNamedRows = RefreshRows,
       .report = Report,
       .result = frame::ReportResult::kNull,
       .optionList = kPricingTableOptionList,

@@ -118,10 +118,11 @@ class ReportDatabase {
 // was opened is closed by its subtotal row exactly once.
 class GroupingPass {
  public:
-  GroupingPass(Connection& connection, db::Table& table, ReportDatabase& divisions)
+  GroupingPass(Connection& connection, db::Table& table, ReportDatabase& divisions,
+               std::int32_t itemNameMode)
       : table_(table),
         divisions_(divisions),
-        namer_(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven) {}
+        namer_(connection, itemNameMode, ItemNameModes::kOneToSeven) {}
 
   void Item(const db::RecordCursor& item) {
     const std::string code = item.FieldByName("Code").AsText();
@@ -275,9 +276,10 @@ class GroupingPass {
   std::vector<TQDRec> heldBack_;
 };
 
-void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
+void RefreshRows(Connection& connection, db::Query& query, db::Table& table,
+                 std::int32_t itemNameMode) {
   ReportDatabase reportDatabase(HostFolder() + std::string(kReportDatabase));
-  GroupingPass pass(connection, table, reportDatabase);
+  GroupingPass pass(connection, table, reportDatabase, itemNameMode);
   query.SetSQL("SELECT * FROM qd WHERE (lbbz=2) AND (key0=1) ORDER BY code");
   query.Open();
   const int count = query.RecordCount();
@@ -313,7 +315,7 @@ const frame::UnitDef& GB_FBFXGCLQDJJB_HFB_Unit() {
               {"BZ", "VarChar(10)", "0"},
           },
       .secondDelete = true,
-      .refreshRows = RefreshRows,
+      .refreshNamedRows = RefreshRows,
       .report = Report,
       .result = frame::ReportResult::kNull,
       .optionList = "",

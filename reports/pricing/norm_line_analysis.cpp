@@ -84,8 +84,9 @@ bool NormLine(ItemBlockRefresh& refresh, const db::RecordCursor& line) {
 
 }  // namespace
 
-void AppendNormLineAnalysisRows(Connection& connection, db::Query& query, db::Table& table) {
-  ItemNamer namer(connection, ReadItemNameMode(connection), ItemNameModes::kOneToSeven);
+void AppendNormLineAnalysisRows(Connection& connection, db::Query& query, db::Table& table,
+                                std::int32_t itemNameMode) {
+  ItemNamer namer(connection, itemNameMode, ItemNameModes::kOneToSeven);
   // The item subtotal row's DEH is empty; its DW1 and GCL keep their defaults.
   ItemBlockRefresh refresh(table, namer,
                            {.detailKind = '4',

@@ -33,7 +33,8 @@ const std::vector<frame::ColumnDef>& NormLineAnalysisColumns();
 // Appends the item blocks of the bill to `table` (emptied and opened by the refresh pattern);
 // `query` runs the bill query. A norm line whose gcl is NULL cannot form the per-unit factor:
 // the conversion error ends the refresh, the rows before that line stay.
-void AppendNormLineAnalysisRows(Connection& connection, db::Query& query, db::Table& table);
+void AppendNormLineAnalysisRows(Connection& connection, db::Query& query, db::Table& table,
+                                std::int32_t itemNameMode);
 
 // Where the two layouts differ.
 struct NormLineAnalysisTwin {

@@ -281,6 +281,33 @@ TEST(Refresh, UnbuiltRowsFailWithoutEmptyingTheTable) {
   EXPECT_EQ(RowCount(project.connection(), "P_CTJJ_YSB1"), 2);
 }
 
+std::int32_t g_itemNameMode = -1;
+
+void AppendNamedRows(Connection& connection, db::Query& query, db::Table& table,
+                     std::int32_t itemNameMode) {
+  g_itemNameMode = itemNameMode;
+  AppendNumberedRows(connection, query, table);
+}
+
+TEST(Refresh, ReadsTheItemNameModeBeforeEmptyingTheTable) {
+  TempProject project;
+  UnitDef unit = StandInUnit();
+  unit.refreshRows = nullptr;
+  unit.refreshNamedRows = &AppendNamedRows;
+  ASSERT_STREQ(RunCreate(unit, project.connection()), "");
+  g_rowsToAppend = 2;
+  g_failAtRow = 0;
+  project.connection().Execute("CREATE TABLE mark (qdmc_dyfs Integer, fl_gf Double, fl_sj Double)");
+  project.connection().Execute("INSERT INTO mark VALUES (7, 0, 0)");
+  ASSERT_STREQ(RunRefresh(unit, project.connection()), "");
+  EXPECT_EQ(g_itemNameMode, 7);
+  // Without a mark table the refresh fails before it deletes anything: the rows stay.
+  project.connection().Execute("DROP TABLE mark");
+  g_rowsToAppend = 5;
+  EXPECT_THROW(RunRefresh(unit, project.connection()), Error);
+  EXPECT_EQ(RowCount(project.connection(), "P_CTJJ_YSB1"), 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Units without a work table, null arguments
 
