@@ -78,8 +78,9 @@ void PagedLayout::Validate() const {
   if (!p.fit.afterColumns.empty() && !inColumns(p.fit.lastColumn)) {
     fail("row fit range outside the sheet columns");
   }
-  for (const ColumnSpec& spec : p.columns) {
-    if (spec.read == ReadAs::kCustom && !spec.value) fail("a custom column without a value");
+  for (const ColumnSpec& columnSpec : p.columns) {
+    if (columnSpec.read == ReadAs::kCustom && !columnSpec.value)
+      fail("a custom column without a value");
   }
 }
 
@@ -330,30 +331,30 @@ void PagedLayout::WriteColumn(const Record& record, int row, int column) {
   if (column < 1 || column > static_cast<int>(params_.columns.size())) {
     throw Error("layout: column " + std::to_string(column) + " is not in the column list");
   }
-  const ColumnSpec& spec = params_.columns[column - 1];
+  const ColumnSpec& columnSpec = params_.columns[column - 1];
   CellContent content;
-  switch (spec.read) {
+  switch (columnSpec.read) {
     case ReadAs::kText:
-      content = record.FieldByName(spec.field).AsText();
+      content = record.FieldByName(columnSpec.field).AsText();
       break;
     case ReadAs::kVariantText:
-      content = record.FieldByName(spec.field).ToText();
+      content = record.FieldByName(columnSpec.field).ToText();
       break;
     case ReadAs::kFloat:
-      content = record.FieldByName(spec.field).AsFloat();
+      content = record.FieldByName(columnSpec.field).AsFloat();
       break;
     case ReadAs::kCustom:
-      content = spec.value(record);
+      content = columnSpec.value(record);
       break;
     case ReadAs::kNothing:
       break;
   }
-  if (spec.trim) {
+  if (columnSpec.trim) {
     if (auto* text = std::get_if<std::string>(&content)) *text = Trim(*text);
   }
 
   sheet_.SetActiveCell(row, column);
-  if (spec.order == CellOrder::kValueThenFormat) {
+  if (columnSpec.order == CellOrder::kValueThenFormat) {
     WriteContent(sheet_, content);
     ApplyColumnFormat(column);
   } else {

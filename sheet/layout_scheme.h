@@ -115,9 +115,9 @@ struct ColumnSpec {
   }
   static ColumnSpec FormatOnly() { return Make({}, ReadAs::kNothing); }
   static ColumnSpec Custom(std::function<CellContent(const Record&)> value) {
-    ColumnSpec spec = Make({}, ReadAs::kCustom);
-    spec.value = std::move(value);
-    return spec;
+    ColumnSpec columnSpec = Make({}, ReadAs::kCustom);
+    columnSpec.value = std::move(value);
+    return columnSpec;
   }
   // The same column with its format applied before its value.
   ColumnSpec FormatFirst() && {
@@ -131,10 +131,10 @@ struct ColumnSpec {
 
  private:
   static ColumnSpec Make(std::string field, ReadAs read) {
-    ColumnSpec spec;
-    spec.field = std::move(field);
-    spec.read = read;
-    return spec;
+    ColumnSpec columnSpec;
+    columnSpec.field = std::move(field);
+    columnSpec.read = read;
+    return columnSpec;
   }
 };
 

@@ -79,8 +79,8 @@ struct Family {
   const char* key;
   const char* mc;
   const char* dw;
-  std::vector<const char*> specs;
-  double basePrice, step;  // budget price of spec k: basePrice + step * k
+  std::vector<const char*> sizes;
+  double basePrice, step;  // budget price of size k: basePrice + step * k
   int scbz, wcbz;
 };
 
@@ -95,7 +95,7 @@ class Catalogue {
   }
   std::vector<Resource>& all() { return resources_; }
   Resource& Get(const std::string& clbh) { return resources_[index_.at(clbh)]; }
-  // The resource of family `key` with spec index k (within the family).
+  // The resource of family `key` with size index k (within the family).
   Resource& Member(const std::string& key, int k) { return resources_[families_.at(key).at(k)]; }
   int FamilySize(const std::string& key) const {
     return static_cast<int>(families_.at(key).size());
@@ -179,10 +179,10 @@ class Catalogue {
 
   void AddFamily(const Family& f, int sclb, const char* prefix) {
     std::vector<int> members;
-    for (std::size_t k = 0; k < f.specs.size(); ++k) {
+    for (std::size_t k = 0; k < f.sizes.size(); ++k) {
       Resource r;
       r.clbh = std::string(prefix) + std::to_string(100000 + ++familyCodes_[prefix]).substr(1);
-      r.mc = f.mc, r.xhgg = f.specs[k], r.dw = f.dw, r.sclb = sclb;
+      r.mc = f.mc, r.xhgg = f.sizes[k], r.dw = f.dw, r.sclb = sclb;
       r.ysj = RoundTo2(f.basePrice + f.step * static_cast<double>(k));
       r.scbz = f.scbz;
       r.zcbz = sclb == kMainMaterial ? 1 : 0;
@@ -493,7 +493,7 @@ struct Use {
 
 struct MainUse {
   const char* family;
-  int first, last;  // the specs of the family the norm may use
+  int first, last;  // the sizes of the family the norm may use
   double rate;      // per norm unit
 };
 
@@ -1744,7 +1744,7 @@ class ProjectWriter {
 
   void WriteResourceSummary() {
     // Every resource of the catalogue; the ones no norm line consumed (equipment bought apart
-    // from the norms, specifications the bill did not pick) get a quantity of their own, in
+    // from the norms, sizes the bill did not pick) get a quantity of their own, in
     // proportion to the size of the project.
     const double scale = std::max(1.0, options_.normLines / 120.0);
     for (auto& r : catalogue_.all()) {

@@ -413,7 +413,7 @@ def gb_zycljgb_hzjc(ws):
 
 def gb_zycltjb_hzjc(ws):
     """Main-materials price-difference table: nine columns, heading rows 1 to 5, data-format
-    row 6; the page-number cell is (3, 8). Column 3, the specification, takes what the page
+    row 6; the page-number cell is (3, 8). Column 3, the model and size, takes what the page
     width leaves."""
     ncols = 9
     ws.title = "主要材料价差表"

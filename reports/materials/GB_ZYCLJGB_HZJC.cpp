@@ -1,5 +1,5 @@
 // GB_ZYCLJGB_HZJC: the main-materials price table: the resources flagged as main materials with
-// code, name, specification, unit, quantity, unit price and amount. It owns the work table
+// code, name, model and size, unit, quantity, unit price and amount. It owns the work table
 // GB_ZYCLJGB_HZJC (no P_ prefix), which GB_ZYCLTJB_HZJC lays out too.
 //
 // The pages end without stretching: the page's last row keeps its height and gains a thick bottom

@@ -27,7 +27,7 @@ layout::ParameterSheet MainMaterialsPriceSheet() {
   params.stretch = {.column = 3, .minimumTwips = 1000};
   params.projectName = ProjectNameRule::kAlways;
   params.hideWhenEmpty = false;
-  // Name and specification may each need several lines; the second fit decides.
+  // Name and model and size may each need several lines; the second fit decides.
   params.fit = {.afterColumns = {3, 4}, .lastColumn = 6};
   params.borders = {kFirstColumnBorder,  kInnerOutlineBorder, kInnerOutlineBorder,
                     kInnerOutlineBorder, kInnerBorder,        kInnerBorder,

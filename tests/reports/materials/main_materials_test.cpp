@@ -75,7 +75,7 @@ TEST_F(MainMaterialsTest, RefreshTakesMainMaterialsByCategoryThenCode) {
     EXPECT_EQ(rows[k][2].AsText(), codes[k]);
     EXPECT_EQ(rows[k][9].AsFloat(), 0);  // HJ is never written
   }
-  EXPECT_EQ(rows[1][4].AsText(), "");  // no specification
+  EXPECT_EQ(rows[1][4].AsText(), "");  // no model and size
   EXPECT_EQ(rows[1][6].AsFloat(), 0);
   EXPECT_EQ(rows[1][7].AsFloat(), 2);
   EXPECT_EQ(rows[1][8].AsFloat(), 0);
@@ -118,7 +118,7 @@ TEST_F(MainMaterialsTest, PriceTablePrintsProductsAndEndsPagesWithoutStretching)
 }
 
 TEST_F(MainMaterialsTest, SecondFitDecidesTheHeightOfARow) {
-  // The specification needs three lines of column 4 (11 characters a line); the name one.
+  // The model and size need three lines of column 4 (11 characters a line); the name one.
   Add({.clbh = "A1",
        .mc = "钢材",
        .xhgg = "热轧带肋钢筋直径十二毫米长度九米定尺供货方式现货供应",

@@ -105,45 +105,45 @@ class MaterialsTest : public ::testing::Test {
 
   // Loads a template whose heading rows take all of a page but `recordsPerPage` rows of 355
   // (reserve twips more kept free): that many single-line records fill a page exactly.
-  void LoadTemplate(TemplateSpec spec, int headingRows, int recordsPerPage, int reserve = 0) {
+  void LoadTemplate(TemplateSpec shape, int headingRows, int recordsPerPage, int reserve = 0) {
     sheet_.reset();
     const int free = UsableHeight() - 450 - reserve - recordsPerPage * 355;
-    spec.headingHeights.assign(headingRows, 300);
-    spec.headingHeights[0] = free - 300 * (headingRows - 1);
+    shape.headingHeights.assign(headingRows, 300);
+    shape.headingHeights[0] = free - 300 * (headingRows - 1);
     headingHeight_ = free;
     sheet_ = std::make_unique<sheet::MemorySheet>(
-        BuildModel(spec), sheet::MakeFixedMeasurer(kCharWidth, kLineHeight));
+        BuildModel(shape), sheet::MakeFixedMeasurer(kCharWidth, kLineHeight));
   }
 
-  sheet::SheetModel BuildModel(const TemplateSpec& spec) {
+  sheet::SheetModel BuildModel(const TemplateSpec& shape) {
     sheet::SheetModel model;
-    const int h = static_cast<int>(spec.headingHeights.size());
-    model.rows.resize(h + 1 + spec.closingRows);
-    model.colWidthsTwips.assign(spec.columns, static_cast<std::int16_t>(spec.columnWidth));
+    const int h = static_cast<int>(shape.headingHeights.size());
+    model.rows.resize(h + 1 + shape.closingRows);
+    model.colWidthsTwips.assign(shape.columns, static_cast<std::int16_t>(shape.columnWidth));
     for (int r = 1; r <= h; ++r) {
       sheet::Row& row = model.rows[r - 1];
-      row.heightTwips = static_cast<std::int16_t>(spec.headingHeights[r - 1]);
-      for (int c = 1; c <= spec.columns; ++c) {
+      row.heightTwips = static_cast<std::int16_t>(shape.headingHeights[r - 1]);
+      for (int c = 1; c <= shape.columns; ++c) {
         row.cells.push_back({"H" + std::to_string(r) + "." + std::to_string(c), 0});
       }
     }
     sheet::Row& format = model.rows[h];
     format.heightTwips = 355;
-    for (int c = 1; c <= spec.columns; ++c) {
+    for (int c = 1; c <= shape.columns; ++c) {
       sheet::CellStyle style;
       style.numberFormat = "0.00";
       style.font.sizeTwentieths = 180;
-      for (int w : spec.wrapColumns) style.wordWrap = style.wordWrap || w == c;
+      for (int w : shape.wrapColumns) style.wordWrap = style.wordWrap || w == c;
       format.cells.push_back({std::monostate{}, model.styles.Intern(style)});
     }
-    for (int k = 1; k <= spec.closingRows; ++k) {
+    for (int k = 1; k <= shape.closingRows; ++k) {
       sheet::Row& row = model.rows[h + k];
       row.heightTwips = 355;
-      for (int c = 1; c <= spec.columns; ++c) {
+      for (int c = 1; c <= shape.columns; ++c) {
         row.cells.push_back({"C" + std::to_string(k) + "." + std::to_string(c), 0});
       }
     }
-    for (const auto& merged : spec.mergedHeadingColumns) {
+    for (const auto& merged : shape.mergedHeadingColumns) {
       model.merges.push_back({4, merged[0], 5, merged[1]});
     }
     return model;

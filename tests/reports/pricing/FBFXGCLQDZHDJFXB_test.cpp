@@ -33,13 +33,13 @@ class AnalysisTable : public PricingTest {
   // Heading rows 1 to 5 (merged over rows 4 and 5 in columns 1, 2, 3, 4 and 11), data-format
   // row 6; the name column 3 wraps and takes what the 15000-twip page leaves.
   void Load(std::vector<int> headingHeights = {399, 399, 399, 399, 399}) {
-    TemplateSpec spec;
-    spec.columns = 11;
-    spec.headingHeights = std::move(headingHeights);
-    spec.pageNumberColumn = 10;
-    spec.wrapColumns = {3, 4};
-    spec.mergedHeadingColumns = {1, 2, 3, 4, 11};
-    LoadTemplate(spec);
+    TemplateSpec shape;
+    shape.columns = 11;
+    shape.headingHeights = std::move(headingHeights);
+    shape.pageNumberColumn = 10;
+    shape.wrapColumns = {3, 4};
+    shape.mergedHeadingColumns = {1, 2, 3, 4, 11};
+    LoadTemplate(shape);
   }
 
   void Run() {

@@ -26,11 +26,11 @@ const Twin kTwins[] = {kWithNames, kWithoutNames};
 class CalculationTable : public PricingTest {
  protected:
   void Load(const Twin& twin) {
-    TemplateSpec spec;
-    spec.columns = twin.columns;
-    spec.firstNumberColumn = twin.unitColumn + 1;
-    if (twin.nameColumn > 0) spec.wrapColumns = {twin.nameColumn};
-    LoadTemplate(spec);
+    TemplateSpec shape;
+    shape.columns = twin.columns;
+    shape.firstNumberColumn = twin.unitColumn + 1;
+    if (twin.nameColumn > 0) shape.wrapColumns = {twin.nameColumn};
+    LoadTemplate(shape);
   }
 };
 

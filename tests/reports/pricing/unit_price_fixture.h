@@ -107,43 +107,43 @@ class PricingTest : public ::testing::Test {
     return cell;
   }
 
-  void LoadTemplate(const TemplateSpec& spec) {
+  void LoadTemplate(const TemplateSpec& shape) {
     sheet::SheetModel m;
     m.page.leftMarginInches = m.page.rightMarginInches = 0;
     m.page.topMarginInches = m.page.bottomMarginInches = 0;
-    for (int c = 1; c <= spec.columns; ++c) {
-      const int w = spec.widths.empty() ? 1000 : spec.widths[c - 1];
+    for (int c = 1; c <= shape.columns; ++c) {
+      const int w = shape.widths.empty() ? 1000 : shape.widths[c - 1];
       m.colWidthsTwips.push_back(static_cast<std::int16_t>(w));
     }
-    const int h = static_cast<int>(spec.headingHeights.size());
+    const int h = static_cast<int>(shape.headingHeights.size());
     m.rows.resize(h + 1);
     for (int r = 1; r <= h; ++r) {
-      m.rows[r - 1].heightTwips = static_cast<std::int16_t>(spec.headingHeights[r - 1]);
+      m.rows[r - 1].heightTwips = static_cast<std::int16_t>(shape.headingHeights[r - 1]);
       if (r >= 4) {
-        for (int c = 1; c <= spec.columns; ++c) {
+        for (int c = 1; c <= shape.columns; ++c) {
           m.rows[r - 1].cells.push_back(
               TextCell("H" + std::to_string(r) + "." + std::to_string(c)));
         }
       }
     }
     m.rows[0].cells.push_back(TextCell("标题"));
-    const int pageColumn = spec.pageNumberColumn > 0 ? spec.pageNumberColumn : spec.columns;
+    const int pageColumn = shape.pageNumberColumn > 0 ? shape.pageNumberColumn : shape.columns;
     m.rows[2].cells.resize(pageColumn);
     m.rows[2].cells[pageColumn - 1].value = std::string(kPagePlaceholder);
     sheet::Row& format = m.rows[h];
     format.heightTwips = 355;
-    for (int c = 1; c <= spec.columns; ++c) {
+    for (int c = 1; c <= shape.columns; ++c) {
       sheet::CellStyle style;
       style.font.sizeTwentieths = 180;
-      if (c >= spec.firstNumberColumn) style.numberFormat = "0.00";
-      style.wordWrap = std::count(spec.wrapColumns.begin(), spec.wrapColumns.end(), c) > 0;
+      if (c >= shape.firstNumberColumn) style.numberFormat = "0.00";
+      style.wordWrap = std::count(shape.wrapColumns.begin(), shape.wrapColumns.end(), c) > 0;
       sheet::Cell cell;
       cell.style = m.styles.Intern(style);
       format.cells.push_back(cell);
     }
-    for (int c : spec.mergedHeadingColumns) m.merges.push_back({4, c, 5, c});
+    for (int c : shape.mergedHeadingColumns) m.merges.push_back({4, c, 5, c});
     headingHeight_ = 0;
-    for (int height : spec.headingHeights) headingHeight_ += height;
+    for (int height : shape.headingHeights) headingHeight_ += height;
     sheet_ = std::make_unique<sheet::MemorySheet>(
         std::move(m), sheet::MakeFixedMeasurer(kCharWidth, kLineHeight));
   }
