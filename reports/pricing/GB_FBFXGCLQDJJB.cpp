@@ -1,13 +1,13 @@
 // GB_FBFXGCLQDJJB: the sub-item pricing table with cost breakdown: the rows of the table with
 // division subtotals, each bill item also with its main-material, installation and management-fee-
-// and-profit costs per unit and as amounts. The layout is the engine of Un_FBFXGCLQDJJB.
+// and-profit costs per unit and as amounts. The layout is the engine in cost_breakdown.
 #include <initializer_list>
 
 #include "common/item_names.h"
 #include "common/option_keys.h"
 #include "frame/unit.h"
-#include "reports/pricing/Un_FBFXGCLQDJJB.h"
-#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
+#include "reports/pricing/cost_breakdown.h"
+#include "reports/pricing/division_subtotals.h"
 #include "reports/units.h"
 
 namespace qzv::reports {

@@ -1,11 +1,11 @@
 // GB_FBFXGCLQDJJB_HBZ: the sub-item pricing table with division subtotals: a heading row per
 // division, the division's bill items numbered from 1 and a division subtotal row carrying the
 // division's own amount. The option list is shared with GB_FBFXGCLQDJJB. The layout is the engine
-// of Un_FBFXGCLQDJJB_Common.
+// in division_subtotals.
 #include "common/item_names.h"
 #include "common/option_keys.h"
 #include "frame/unit.h"
-#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
+#include "reports/pricing/division_subtotals.h"
 #include "reports/units.h"
 
 namespace qzv::reports {

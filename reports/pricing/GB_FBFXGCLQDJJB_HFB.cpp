@@ -6,7 +6,7 @@
 // two give the two-character division, the first four the four-character division. Each is named
 // by the row of the report database's table qd_fb_2 whose `key` is that prefix. The refresh writes
 // every heading, subtotal and total as a row of the work table; the layout
-// (Un_FBFXGCLQDJJB_GFPX_Common) prints the rows as they stand and adds nothing up.
+// (code_division) prints the rows as they stand and adds nothing up.
 //
 // Row kinds in BZ: "1" a two-character division heading (and the heading "补充清单"), "2" the
 // heading of the first four-character division of a new two-character one, "3" the heading of a
@@ -24,7 +24,7 @@
 #include "common/option_keys.h"
 #include "frame/unit.h"
 #include "platform/db/sqlite_connection.h"
-#include "reports/pricing/Un_FBFXGCLQDJJB_GFPX_Common.h"
+#include "reports/pricing/code_division.h"
 #include "reports/units.h"
 
 namespace qzv::reports {

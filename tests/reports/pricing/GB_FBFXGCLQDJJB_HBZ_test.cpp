@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/host_folder.h"
-#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
+#include "reports/pricing/division_subtotals.h"
 #include "tests/reports/pricing/pricing_fixture.h"
 
 namespace qzv::pricing_test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/pricing/Un_FBFXGCLQDJJB.h"
+#include "reports/pricing/cost_breakdown.h"
 #include "tests/reports/pricing/pricing_fixture.h"
 
 namespace qzv::pricing_test {

@@ -1,7 +1,7 @@
-// The layout engine of the pricing table by code division; see Un_FBFXGCLQDJJB_GFPX_Common.h.
-#include "reports/pricing/Un_FBFXGCLQDJJB_GFPX_Common.h"
+// The layout engine of the pricing table by code division; see code_division.h.
+#include "reports/pricing/code_division.h"
 
-#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
+#include "reports/pricing/division_subtotals.h"
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {

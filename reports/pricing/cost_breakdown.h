@@ -1,8 +1,8 @@
 // The layout engine of the sub-item pricing table with cost breakdown (GB_FBFXGCLQDJJB): the twin
-// of the engine of the table with division subtotals (Un_FBFXGCLQDJJB_Common), with the same row
+// of the engine of the table with division subtotals (division_subtotals), with the same row
 // kinds, page subtotal rows, strike lines and closing rows, over fourteen columns.
-#ifndef QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_H_
-#define QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_H_
+#ifndef QZV_REPORTS_PRICING_COST_BREAKDOWN_H_
+#define QZV_REPORTS_PRICING_COST_BREAKDOWN_H_
 
 #include <qzv/qzv.h>
 
@@ -22,4 +22,4 @@ void LayoutPricingTableWithCostBreakdown(Connection& connection, Sheet& sheet, P
 
 }  // namespace qzv::reports
 
-#endif  // QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_H_
+#endif  // QZV_REPORTS_PRICING_COST_BREAKDOWN_H_

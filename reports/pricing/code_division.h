@@ -6,8 +6,8 @@
 // last page by a filler row inserted above it. Every heading, subtotal and total is a row of the
 // work table: the engine prints all rows alike and adds no sums; only the name cell of the rows
 // of kind "1" (the two-character division headings and "补充清单") is set in bold.
-#ifndef QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_GFPX_COMMON_H_
-#define QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_GFPX_COMMON_H_
+#ifndef QZV_REPORTS_PRICING_CODE_DIVISION_H_
+#define QZV_REPORTS_PRICING_CODE_DIVISION_H_
 
 #include <qzv/qzv.h>
 
@@ -29,4 +29,4 @@ const char* LayoutPricingTableByCodeDivision(Connection& connection, Sheet& shee
 
 }  // namespace qzv::reports
 
-#endif  // QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_GFPX_COMMON_H_
+#endif  // QZV_REPORTS_PRICING_CODE_DIVISION_H_

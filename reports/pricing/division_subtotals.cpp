@@ -1,4 +1,4 @@
-#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
+#include "reports/pricing/division_subtotals.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The layout of the pricing table by code division: work rows of the test's own laid out into a
 // seven-column template with exact text metrics on a page whose usable height is 9000 twips
 // (five heading rows of 400, so a page holds the headings and 18 rows of 355).
-#include "reports/pricing/Un_FBFXGCLQDJJB_GFPX_Common.h"
+#include "reports/pricing/code_division.h"
 
 #include <gtest/gtest.h>
 #include <qzv/qzv.h>

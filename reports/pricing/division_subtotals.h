@@ -9,8 +9,8 @@
 //   "5"  division subtotal row: "小    计" with the division's own amount as the project holds
 //        it (the division row's hj_zhdj), never a sum of the group's rows; it is left out of the
 //        page sums, so that no amount counts twice.
-#ifndef QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_COMMON_H_
-#define QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_COMMON_H_
+#ifndef QZV_REPORTS_PRICING_DIVISION_SUBTOTALS_H_
+#define QZV_REPORTS_PRICING_DIVISION_SUBTOTALS_H_
 
 #include <qzv/qzv.h>
 
@@ -95,4 +95,4 @@ void LayoutPricingTableWithDivisionSubtotals(Connection& connection, Sheet& shee
 
 }  // namespace qzv::reports
 
-#endif  // QZV_REPORTS_PRICING_UN_FBFXGCLQDJJB_COMMON_H_
+#endif  // QZV_REPORTS_PRICING_DIVISION_SUBTOTALS_H_

@@ -1,6 +1,6 @@
-#include "reports/pricing/Un_FBFXGCLQDJJB.h"
+#include "reports/pricing/cost_breakdown.h"
 
-#include "reports/pricing/Un_FBFXGCLQDJJB_Common.h"
+#include "reports/pricing/division_subtotals.h"
 #include "sheet/layout_scheme.h"
 
 namespace qzv::reports {
