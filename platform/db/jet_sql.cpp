@@ -132,13 +132,68 @@ void Requote(std::string& out, std::string_view body, char quote, char outQuote)
   out += outQuote;
 }
 
+bool IsWord(const Token& token, std::string_view word) {
+  return token.kind == TokenKind::kWord && EqualsIgnoringCase(token.text, word);
+}
+
+// Marks where the terms of every ORDER BY end (before an ASC or DESC of their own), so that a
+// collation can be written there: the index of the token before which it goes.
+std::vector<bool> OrderTermEnds(const std::vector<Token>& tokens) {
+  std::vector<bool> ends(tokens.size() + 1, false);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!IsWord(tokens[i], "ORDER")) continue;
+    const std::size_t by = NextSignificant(tokens, i);
+    if (by >= tokens.size() || !IsWord(tokens[by], "BY")) continue;
+    int depth = 0;
+    std::size_t last = tokens.size();      // the term's last significant token so far
+    std::size_t previous = tokens.size();  // the one before it
+    bool collated = false;
+    auto endTerm = [&] {
+      if (last == tokens.size() || collated) return;
+      const bool direction = IsWord(tokens[last], "ASC") || IsWord(tokens[last], "DESC");
+      if (!direction) {
+        ends[last + 1] = true;
+      } else if (previous != tokens.size()) {
+        ends[previous + 1] = true;
+      }
+    };
+    for (std::size_t j = NextSignificant(tokens, by); j < tokens.size();
+         j = NextSignificant(tokens, j)) {
+      const Token& token = tokens[j];
+      if (token.text == "(") {
+        ++depth;
+      } else if (token.text == ")") {
+        if (depth == 0) break;
+        --depth;
+      } else if (depth == 0 && (token.text == ";" || IsWord(token, "LIMIT") ||
+                                IsWord(token, "OFFSET") || IsWord(token, "UNION"))) {
+        break;
+      } else if (depth == 0 && token.text == ",") {
+        endTerm();
+        last = previous = tokens.size();
+        collated = false;
+        continue;
+      }
+      collated = collated || IsWord(token, "COLLATE");
+      previous = last;
+      last = j;
+    }
+    endTerm();
+  }
+  return ends;
+}
+
 }  // namespace
 
 std::string TranslateJetSql(std::string_view jet) {
   const std::vector<Token> tokens = Tokenize(jet);
+  // Jet orders texts without regard to case; SQLite's NOCASE folds the ASCII letters, which are
+  // the only ones with case in the project's texts. It changes nothing for numbers.
+  const std::vector<bool> orderTermEnds = OrderTermEnds(tokens);
   std::string out;
   out.reserve(jet.size() + 8);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (orderTermEnds[i]) out += " COLLATE NOCASE";
     const Token& token = tokens[i];
     switch (token.kind) {
       case TokenKind::kDoubleQuoted:
@@ -156,7 +211,9 @@ std::string TranslateJetSql(std::string_view jet) {
             const std::size_t from = NextSignificant(tokens, star);
             if (from < tokens.size() && tokens[from].kind == TokenKind::kWord &&
                 EqualsIgnoringCase(tokens[from].text, "FROM")) {
-              // Keep the blank after DELETE, drop the star and what follows it up to FROM.
+              // Keep the blank after DELETE (or write one: "delete*from"), drop the star and
+              // what follows it up to FROM.
+              if (star == i + 1) out += ' ';
               for (std::size_t j = i + 1; j < star; ++j) out += tokens[j].text;
               i = from - 1;
             }
@@ -168,6 +225,7 @@ std::string TranslateJetSql(std::string_view jet) {
         break;
     }
   }
+  if (orderTermEnds[tokens.size()]) out += " COLLATE NOCASE";
   return out;
 }
 

@@ -7,8 +7,10 @@
 //     inside is doubled);
 //   - [name] becomes the SQLite name "name";
 //   - DELETE * FROM becomes DELETE FROM;
+//   - every term of an ORDER BY is ordered COLLATE NOCASE, before its own ASC or DESC: Jet
+//     orders texts without regard to case (numbers order as before);
 //   - everything else (types such as VarChar(20), LongChar, Double, Integer, DEFAULT, <>,
-//     sum(...), ORDER BY ... ASC, '?' placeholders, names in any case) stands as written:
+//     sum(...), '?' placeholders, names in any case) stands as written:
 //     SQLite reads it the same way, and declared column types stay readable as written.
 #ifndef QZV_PLATFORM_DB_JET_SQL_H_
 #define QZV_PLATFORM_DB_JET_SQL_H_

@@ -14,6 +14,8 @@ TEST(JetSql, TranslatesOnlyWholeTokens) {
   } cases[] = {
       {" DELETE * FROM P_CTJJ_YSB1 ", " DELETE FROM P_CTJJ_YSB1 "},
       {"delete   *   from qd", "delete   from qd"},
+      {"delete*from t", "delete from t"},
+      {"DELETE*FROM t WHERE a=\"*\"", "DELETE FROM t WHERE a='*'"},
       {"Delete From P_CTJJ_YSB1", "Delete From P_CTJJ_YSB1"},
       {"SELECT * FROM jbxx WHERE mc=\"工程名称\"", "SELECT * FROM jbxx WHERE mc='工程名称'"},
       {"SELECT * FROM t WHERE a=\"it's\"", "SELECT * FROM t WHERE a='it''s'"},
@@ -25,7 +27,15 @@ TEST(JetSql, TranslatesOnlyWholeTokens) {
       {"SELECT [Key 0], [a\"b] FROM [QD]", "SELECT \"Key 0\", \"a\"\"b\" FROM \"QD\""},
       {"    XH        VarChar(20)  DEFAULT \"\"", "    XH        VarChar(20)  DEFAULT ''"},
       {"SELECT sum(hj_zhdj) FROM qd WHERE lbbz<>0 ORDER BY code ASC",
-       "SELECT sum(hj_zhdj) FROM qd WHERE lbbz<>0 ORDER BY code ASC"},
+       "SELECT sum(hj_zhdj) FROM qd WHERE lbbz<>0 ORDER BY code COLLATE NOCASE ASC"},
+      {"select * from qd order by key0,key1 desc, len(code), [x y]",
+       "select * from qd order by key0 COLLATE NOCASE,key1 COLLATE NOCASE desc, len(code) "
+       "COLLATE NOCASE, \"x y\" COLLATE NOCASE"},
+      {"SELECT a FROM (SELECT a FROM t ORDER BY a) ORDER BY 1 DESC ",
+       "SELECT a FROM (SELECT a FROM t ORDER BY a COLLATE NOCASE) ORDER BY 1 COLLATE NOCASE DESC "},
+      {"SELECT a FROM t ORDER BY a COLLATE BINARY", "SELECT a FROM t ORDER BY a COLLATE BINARY"},
+      {"SELECT a FROM t WHERE b=\"ORDER BY a\" ORDER BY a -- c\n",
+       "SELECT a FROM t WHERE b='ORDER BY a' ORDER BY a COLLATE NOCASE -- c\n"},
       {"SELECT count(*) FROM t WHERE x=1.5E-3", "SELECT count(*) FROM t WHERE x=1.5E-3"},
       {"select * from qd_gznr where qdid=?", "select * from qd_gznr where qdid=?"},
       {"SELECT * FROM t -- \"x\"\n", "SELECT * FROM t -- \"x\"\n"},
@@ -99,6 +109,23 @@ TEST_F(JetOnSqlite, DoubleQuotesAreTextsAndUnknownNamesAreErrors) {
   }
   // SQLite's own fallback would read an unknown "name" as a text; it is off.
   EXPECT_THROW(db().Select("SELECT [nosuchcolumn] FROM jbxx"), Error);
+}
+
+// Jet orders texts without regard to case.
+TEST_F(JetOnSqlite, TextsOrderWithoutRegardToCase) {
+  db().Execute("CREATE TABLE t (code LongChar, n Double)");
+  for (const char* code : {"b2", "A1", "a3", "B1", "010", "9"}) {
+    db().Execute("INSERT INTO t (code, n) VALUES (?, ?)",
+                 {Variant::Text(code), Variant::Float(std::string(code) == "9" ? 9 : 10)});
+  }
+  auto codes = [&](const std::string& sql) {
+    std::string joined;
+    for (const auto& row : db().Select(sql).rows) joined += row[0].AsText() + " ";
+    return joined;
+  };
+  EXPECT_EQ(codes("SELECT code FROM t ORDER BY code"), "010 9 A1 a3 B1 b2 ");
+  EXPECT_EQ(codes("SELECT code FROM t ORDER BY n DESC, code DESC"), "b2 B1 a3 A1 010 9 ");
+  EXPECT_EQ(codes("SELECT code AS c FROM t ORDER BY 1"), "010 9 A1 a3 B1 b2 ");
 }
 
 TEST_F(JetOnSqlite, SqlInsideLiteralsAndParametersChangesNothing) {
