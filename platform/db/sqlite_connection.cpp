@@ -18,23 +18,58 @@ namespace {
 constexpr std::size_t kMaxCachedStatements = 200;
 
 // The "Data Source" value of an ADO connection text: ';'-separated key=value pairs, keys
-// without regard to case, a value optionally in double quotes.
+// without regard to case, a value optionally in double or single quotes, inside which a ';'
+// belongs to the value and a doubled quote stands for one.
 std::string DataSource(const std::string& connectionText) {
-  std::size_t begin = 0;
-  while (begin <= connectionText.size()) {
-    std::size_t end = connectionText.find(';', begin);
-    if (end == std::string::npos) end = connectionText.size();
-    const std::string_view pair(connectionText.data() + begin, end - begin);
-    const std::size_t eq = pair.find('=');
-    if (eq != std::string_view::npos &&
-        AsciiLowercase(TrimBlanks(pair.substr(0, eq))) == "data source") {
-      std::string value = TrimBlanks(pair.substr(eq + 1));
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        value = value.substr(1, value.size() - 2);
-      }
-      return value;
+  const std::string_view text(connectionText);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t eq = text.find('=', i);
+    const std::size_t semicolon = text.find(';', i);
+    if (eq == std::string_view::npos || (semicolon != std::string_view::npos && semicolon < eq)) {
+      if (semicolon == std::string_view::npos) break;
+      i = semicolon + 1;  // a part without '='
+      continue;
     }
-    begin = end + 1;
+    const bool wanted = AsciiLowercase(TrimBlanks(text.substr(i, eq - i))) == "data source";
+    std::size_t v = eq + 1;
+    while (v < text.size() && (text[v] == ' ' || text[v] == '\t')) ++v;
+    std::string value;
+    std::size_t next = text.size();
+    if (v < text.size() && (text[v] == '"' || text[v] == '\'')) {
+      const char quote = text[v];
+      std::size_t k = v + 1;
+      bool closed = false;
+      for (; k < text.size(); ++k) {
+        if (text[k] != quote) {
+          value += text[k];
+        } else if (k + 1 < text.size() && text[k + 1] == quote) {
+          value += quote;
+          ++k;
+        } else {
+          closed = true;
+          break;
+        }
+      }
+      if (!closed) {
+        throw Error("The connection text \"" + connectionText +
+                    "\" has a quote that is not closed");
+      }
+      const std::size_t after = text.find(';', k + 1);
+      if (!TrimBlanks(text.substr(k + 1, after == std::string_view::npos ? std::string_view::npos
+                                                                         : after - k - 1))
+               .empty()) {
+        throw Error("The connection text \"" + connectionText + "\" has text after a quoted value");
+      }
+      next = after == std::string_view::npos ? text.size() : after + 1;
+    } else {
+      const std::size_t after = text.find(';', v);
+      value = TrimBlanks(
+          text.substr(v, after == std::string_view::npos ? std::string_view::npos : after - v));
+      next = after == std::string_view::npos ? text.size() : after + 1;
+    }
+    if (wanted) return value;
+    i = next;
   }
   throw Error("The connection text \"" + connectionText + "\" names no Data Source");
 }
@@ -257,8 +292,21 @@ std::unique_ptr<Connection> OpenConnection(const std::string& connectionText,
   return std::make_unique<SqliteConnection>(connectionText, path, createIfMissing);
 }
 
+std::string DataSourceText(const std::string& path) {
+  const bool plain = !path.empty() && path.find_first_of(";\"'") == std::string::npos &&
+                     path.front() != ' ' && path.front() != '\t' && path.back() != ' ' &&
+                     path.back() != '\t';
+  if (plain) return path;
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 std::string ConnectionTextForFile(const std::string& path) {
-  return "Provider=SQLite;Data Source=" + path;
+  return "Provider=SQLite;Data Source=" + DataSourceText(path);
 }
 
 }  // namespace qzv::db

@@ -74,8 +74,8 @@ class ReportDatabase {
  public:
   explicit ReportDatabase(std::string path) : path_(std::move(path)) {
     try {
-      connection_ =
-          db::OpenConnection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_, false);
+      connection_ = db::OpenConnection(
+          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + db::DataSourceText(path_), false);
       divisions_ = std::make_unique<db::Table>(*connection_);
       divisions_->SetTableName("qd_fb_2");
       divisions_->Open();

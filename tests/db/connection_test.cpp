@@ -27,6 +27,26 @@ TEST_F(SqliteConnection, OpensByTheDataSourceOfAnyProvider) {
   EXPECT_EQ(ConnectionTextForFile("/p/x.db"), "Provider=SQLite;Data Source=/p/x.db");
 }
 
+// Any path opens itself: a ';', a quote or a blank at an end of it does not cut the connection
+// text, and a database at the cut path is not opened instead.
+TEST_F(SqliteConnection, PathsWithSemicolonsQuotesOrBlanksOpenThemselves) {
+  db().Execute("CREATE TABLE decoy (a Integer)");
+  for (const char* tail :
+       {";x.db", ";Data Source=y.db", "\"q\".db", "'q'.db", " b.db ", "a\";\"b.db"}) {
+    const std::string path = path_ + tail;
+    SCOPED_TRACE(path);
+    {
+      auto created = OpenConnection(ConnectionTextForFile(path), true);
+      created->Execute("CREATE TABLE own (a Integer)");
+    }
+    auto reopened = OpenConnection(ConnectionTextForFile(path));
+    EXPECT_NO_THROW(reopened->TableColumns("own"));
+    EXPECT_THROW(reopened->TableColumns("decoy"), Error);
+    std::remove(path.c_str());
+  }
+  EXPECT_THROW(OpenConnection("Provider=SQLite;Data Source=\"" + path_), Error);
+}
+
 TEST_F(SqliteConnection, MissingOrBrokenFilesAreErrorsNamingThem) {
   const std::string missing = path_ + ".missing";
   try {

@@ -4,6 +4,7 @@
 #include <qzv/qzv.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,6 +164,26 @@ TEST(CodeDivisionOnTheSampleProject, DivisionSumsAndPagesInTheSavedWorkbook) {
   EXPECT_EQ(next, rows.size());
   EXPECT_EQ(Text(m, lastRow, 3), "合计");
   EXPECT_EQ(m.styles.Get(m.rows[lastRow - 1].cells.at(6).style).border.bottom, 2);
+}
+
+// A ';' in the host folder belongs to the path of the report database: the connection text
+// must not end there and open a file at the cut path (here a database without qd_fb_2).
+TEST(CodeDivisionOnTheSampleProject, ReportDatabaseInAFolderWithASemicolonOpens) {
+  TempFolder folder;
+  const std::string host = folder.File("host;x");
+  std::filesystem::create_directories(host);
+  sample::WriteSampleProjectFile(host + "/project.db");
+  db::OpenConnection(db::ConnectionTextForFile(folder.File("host")), true)
+      ->Execute("CREATE TABLE other (a Integer)");
+  HostFolderOf hostFolder(host);
+  auto db = db::OpenConnection(db::ConnectionTextForFile(host + "/project.db"));
+  ASSERT_STREQ(GB_FBFXGCLQDJJB_HFB_ef_Create(db.get()), "");
+  ASSERT_STREQ(GB_FBFXGCLQDJJB_HFB_ef_Refresh(db.get()), "");
+  EXPECT_GT(db->Select("SELECT count(*) FROM P_GB_FBFXGCLQDJJB_FB_2 WHERE BZ = \"1\"")
+                .rows.at(0)
+                .at(0)
+                .AsInteger(),
+            0);
 }
 
 }  // namespace
