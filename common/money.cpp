@@ -57,7 +57,6 @@ std::string WordsOfMagnitude(double rounded) {
   }
 
   std::string_view integer = std::string_view(text).substr(0, point);
-  if (integer.size() > 12) integer.remove_prefix(integer.size() - 12);
   std::string_view g1 = integer.substr(integer.size() > 4 ? integer.size() - 4 : 0);
   integer.remove_suffix(g1.size());
   std::string_view g2 = integer.substr(integer.size() > 4 ? integer.size() - 4 : 0);
@@ -100,13 +99,14 @@ std::string MoneyToChinese(double amount) {
   if (!std::isfinite(amount)) {
     throw Error("MoneyToChinese: the amount is not a finite number");
   }
-  // Beyond 10^15 the number text needs an exponent (and the division by 0.01 could overflow),
-  // so such an amount is refused before and after rounding.
-  constexpr double kLimit = 1e15;
+  // The words have groups up to 亿, so twelve integer digits at most: an amount of 10^12 or
+  // more (after rounding) has no words and is refused. The limit is checked before rounding
+  // too, so that the division by 0.01 cannot overflow.
+  constexpr double kLimit = 1e12;
   double rounded = std::fabs(amount) < kLimit ? RoundTo2(amount) : amount;
   if (std::fabs(rounded) >= kLimit) {
     throw Error("MoneyToChinese: the amount " + FloatToStr(amount) +
-                " is too large to be written in words (the limit is below 1E15)");
+                " is too large to be written in words (the limit is below 1E12)");
   }
   if (rounded == 0) rounded = 0;  // -0 (from a small negative amount) is written as 零元
   if (rounded < 0) return "负" + WordsOfMagnitude(-rounded);

@@ -18,10 +18,10 @@ std::string_view PlaceWord(std::int32_t place);
 
 // The amount rounded to hundredths (RoundTo2) in words, for example 1005 → 壹仟零伍元,
 // 20.05 → 贰拾元零伍分, 0.5 → 伍角, 0 → 零元. Zeros are judged within their group of four
-// digits, so 10001000 gives 壹仟万壹仟元 while 100001 gives 壹拾万零壹元. Of an integer part of 13
-// to 15 digits only the last 12 are written. A negative amount is 负 followed by the words of
-// its magnitude. Throws Error for an amount of 10^15 or more in magnitude (after rounding) and
-// for infinities and NaN.
+// digits, so 10001000 gives 壹仟万壹仟元 while 100001 gives 壹拾万零壹元. A negative amount is 负
+// followed by the words of its magnitude. Throws Error for an amount of 10^12 or more in
+// magnitude (after rounding: its integer part has more digits than the words' groups up to 亿
+// hold) and for infinities and NaN.
 std::string MoneyToChinese(double amount);
 
 }  // namespace qzv

@@ -36,13 +36,13 @@ TEST(MoneyToChinese, WritesTheAmountInCapitalNumerals) {
       {100000001, "壹亿零壹元"},
       {100010000, "壹亿零壹万元"},
       {123456789012.34, "壹仟贰佰叁拾肆亿伍仟陆佰柒拾捌万玖仟零壹拾贰元叁角肆分"},
-      // 13 integer digits: only the last 12 are written.
-      {1234567890123.45, "贰仟叁佰肆拾伍亿陆仟柒佰捌拾玖万零壹佰贰拾叁元肆角伍分"},
       // Rounded to hundredths before the words are written.
       {2.999, "叁元"},
       {7.104, "柒元壹角"},
-      // The largest whole amounts below 10^15 keep their last 12 digits.
-      {999999999999999, "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元"},
+      // The largest amounts below 10^12, the first that has no words.
+      {999999999999.99, "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+      {-999999999999.99, "负玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+      {999999999999.994, "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
       // Negative amounts: 负 and the words of the magnitude.
       {-1.05, "负壹元零伍分"},
       {-0.5, "负伍角"},
@@ -54,8 +54,15 @@ TEST(MoneyToChinese, WritesTheAmountInCapitalNumerals) {
   }
 }
 
-TEST(MoneyToChinese, RefusesAmountsWithoutAPlainDecimalText) {
-  const double amounts[] = {1e15,
+TEST(MoneyToChinese, RefusesAmountsItCannotWrite) {
+  // From 10^12 on (also by rounding up to it) the integer part has more digits than the
+  // groups up to 亿 hold.
+  const double amounts[] = {1e12,
+                            -1e12,
+                            999999999999.996,
+                            1234567890123.45,
+                            999999999999999,
+                            1e15,
                             -1e15,
                             2.5e20,
                             std::numeric_limits<double>::infinity(),
