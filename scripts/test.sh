@@ -19,7 +19,7 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 echo "== fuzz targets (clang, libFuzzer)" >&2
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DQZV_FUZZ=ON \
-  -DQZV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DQZV_BENCH=OFF -DQZV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build-fuzz" -j "$jobs" --target xlsx_reader_fuzz fuzz_jet_sql
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
