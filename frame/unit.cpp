@@ -58,6 +58,19 @@ std::string CreateTableStatement(std::string_view table, const std::vector<Colum
   return sql;
 }
 
+std::string QdRowName(const db::RecordCursor& qd, std::string_view kind) {
+  std::string code;
+  std::string id;
+  try {
+    code = qd.FieldByName("code").AsText();
+    id = qd.FieldByName("ID").AsText();
+  } catch (const Error&) {
+  }
+  std::string name = std::string(kind) + " '" + code + "'";
+  if (!id.empty()) name += " (QD ID " + id + ")";
+  return name;
+}
+
 std::string DeleteAllStatement(std::string_view table) {
   std::string sql = " DELETE * FROM ";
   sql += table;

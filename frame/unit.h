@@ -50,6 +50,12 @@ struct UnitDef {
   std::string_view optionList;  // UTF-8, lines joined by CR LF; empty for no options
 };
 
+// "bill row '010101001001' (QD ID 57)", with `kind` in place of "bill row" ("norm line"): the
+// QD row a refresh was at when it failed, by its code and ID, as a user finds it in the bill.
+// Reading the two fields for a message must not hide the error being reported, so a failure
+// gives what it can.
+std::string QdRowName(const db::RecordCursor& qd, std::string_view kind = "bill row");
+
 // The three statement shapes of a work table.
 std::string DropTableStatement(std::string_view table);
 std::string CreateTableStatement(std::string_view table, const std::vector<ColumnDef>& columns);

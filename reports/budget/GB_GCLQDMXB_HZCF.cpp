@@ -98,21 +98,27 @@ void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
   std::optional<std::int64_t> previousLbbz;
   const int count = qd.RecordCount();
   for (int i = 0; i < count; ++i) {
-    const std::int64_t key0 = qd.FieldByName("key0").AsInteger();
-    const std::int64_t lbbz = qd.FieldByName("lbbz").AsInteger();
-    number = NextItemNumber(number, key0, lbbz, previousLbbz);
-    rows.AddBillRow(qd, lbbz, number);
-    if (lbbz == 4) {
-      // The ID is read as an integer, so the statement carries digits only.
-      query.SetSQL("SELECT * FROM qd_xhl WHERE qdid=" +
-                   std::to_string(qd.FieldByName("ID").AsInteger()));
-      query.Open();
-      const int lines = query.RecordCount();
-      for (int k = 0; k < lines; ++k) {
-        if (query.FieldByName("wcbz").AsInteger() == 1) rows.AddMainMaterial(query);
-        query.Next();
+    // A failure names the QD row, also one at a main-material line of its norm line.
+    std::int64_t lbbz = 0;
+    try {
+      const std::int64_t key0 = qd.FieldByName("key0").AsInteger();
+      lbbz = qd.FieldByName("lbbz").AsInteger();
+      number = NextItemNumber(number, key0, lbbz, previousLbbz);
+      rows.AddBillRow(qd, lbbz, number);
+      if (lbbz == 4) {
+        // The ID is read as an integer, so the statement carries digits only.
+        query.SetSQL("SELECT * FROM qd_xhl WHERE qdid=" +
+                     std::to_string(qd.FieldByName("ID").AsInteger()));
+        query.Open();
+        const int lines = query.RecordCount();
+        for (int k = 0; k < lines; ++k) {
+          if (query.FieldByName("wcbz").AsInteger() == 1) rows.AddMainMaterial(query);
+          query.Next();
+        }
+        query.Close();
       }
-      query.Close();
+    } catch (const Error& e) {
+      throw Error(std::string(e.what()) + "; " + frame::QdRowName(qd));
     }
     previousLbbz = lbbz;
     qd.Next();

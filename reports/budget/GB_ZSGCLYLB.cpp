@@ -28,17 +28,21 @@ void RefreshRows(Connection& connection, db::Query& query, db::Table& table,
   query.Open();
   const int count = query.RecordCount();
   for (int k = 1; k <= count; ++k) {
-    const std::string name = namer.ComposeItemName(query);
-    table.Append();
-    table.SetField("XH", Variant::Text(std::to_string(k)));
-    table.SetField("GCXM", Variant::Text(name));
-    table.SetField("DW", Variant::Text(query.FieldByName("DW").AsText()));
-    table.SetField("GCL", query.FieldByName("gcl"));
-    table.SetField("DJ", query.FieldByName("ZHDJ"));
-    table.SetField("GCZJ", query.FieldByName("HJ_ZHDJ"));
-    table.SetField("BZ", query.FieldByName("BZ"));
-    table.SetField("SortIndex", Variant::Integer(k));
-    table.Post();
+    try {
+      const std::string name = namer.ComposeItemName(query);
+      table.Append();
+      table.SetField("XH", Variant::Text(std::to_string(k)));
+      table.SetField("GCXM", Variant::Text(name));
+      table.SetField("DW", Variant::Text(query.FieldByName("DW").AsText()));
+      table.SetField("GCL", query.FieldByName("gcl"));
+      table.SetField("DJ", query.FieldByName("ZHDJ"));
+      table.SetField("GCZJ", query.FieldByName("HJ_ZHDJ"));
+      table.SetField("BZ", query.FieldByName("BZ"));
+      table.SetField("SortIndex", Variant::Integer(k));
+      table.Post();
+    } catch (const Error& e) {
+      throw Error(std::string(e.what()) + "; " + frame::QdRowName(query));
+    }
     query.Next();
   }
 }

@@ -8,21 +8,6 @@
 namespace qzv::reports {
 namespace {
 
-// "norm line '01-0012' (QD ID 57)": how a user finds the row in the bill. Reading the two
-// fields for a message must not hide the error being reported, so a failure gives what it can.
-std::string NormLineName(const db::Query& query) {
-  std::string code;
-  std::string id;
-  try {
-    code = query.FieldByName("Code").AsText();
-    id = query.FieldByName("ID").AsText();
-  } catch (const Error&) {
-  }
-  std::string name = "norm line '" + code + "'";
-  if (!id.empty()) name += " (QD ID " + id + ")";
-  return name;
-}
-
 const char* ModeName(ReadMode mode) {
   switch (mode) {
     case ReadMode::kVariant:
@@ -70,7 +55,7 @@ bool NamesColumn(std::string_view message, std::string_view column) {
 
 [[noreturn]] void PostFailed(const Error& error, const db::Query& query,
                              std::span<const FieldRead> reads) {
-  std::string message = std::string(error.what()) + "; " + NormLineName(query);
+  std::string message = std::string(error.what()) + "; " + frame::QdRowName(query, "norm line");
   for (const FieldRead& read : reads) {
     if (NamesColumn(error.what(), read.column)) {
       message += ": " + ColumnSource(query, read);
@@ -108,7 +93,7 @@ void AppendNormLineRows(db::Query& query, db::Table& table, std::string_view sql
       try {
         value = Read(query.FieldByName(read.field), read.mode);
       } catch (const Error& e) {
-        throw Error(std::string(e.what()) + "; " + NormLineName(query) + ": " +
+        throw Error(std::string(e.what()) + "; " + frame::QdRowName(query, "norm line") + ": " +
                     ColumnSource(query, read));
       }
       table.SetField(read.column, value);

@@ -204,6 +204,49 @@ TEST_F(GB_GCLQDMXB_HZCF, NormLinesAreFollowedByTheirMainMaterialLines) {
   EXPECT_EQ(rows[5].at("XH").AsText(), "2");
 }
 
+// A value the work table rejects, at a bill row or at a main-material line of a norm line, ends
+// the refresh naming the QD row; the rows before it stay.
+TEST_F(GB_GCLQDMXB_HZCF, AFailingRowNamesTheBillRow) {
+  struct Case {
+    int lbbz;
+    Fields fields;
+    Fields line;  // a main-material line of the row, when not empty
+    std::size_t rowsKept;
+  };
+  const std::string longUnit = "十一个字符的计量单位名称";
+  const Case cases[] = {
+      {2, {{"dw", Str(longUnit)}}, {}, 1},
+      {2, {{"code", Str(std::string(51, 'x'))}}, {}, 1},
+      {4, {}, {{"dw", Str(longUnit)}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    project_.db().Execute("DELETE FROM QD");
+    project_.db().Execute("DELETE FROM qd_xhl");
+    AddRow(1, 1, 2, {{"code", Str("010101001001")}});
+    Fields fields = c.fields;
+    if (!fields.count("code")) fields["code"] = Str("4-7");
+    const std::int64_t id = AddRow(1, 2, c.lbbz, fields);
+    if (!c.line.empty()) {
+      Fields line = c.line;
+      line["qdid"] = Int(id);
+      line["wcbz"] = Int(1);
+      project_.Insert("qd_xhl", line);
+    }
+    ASSERT_STREQ(GB_GCLQDMXB_HZCF_ef_Create(project_.get()), "");
+    try {
+      GB_GCLQDMXB_HZCF_ef_Refresh(project_.get());
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("bill row '" + fields.at("code").AsText() + "' (QD ID " +
+                                           std::to_string(id) + ")"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(project_.WorkRows("P_GCLQDMXB_HZCF").size(), c.rowsKept);
+  }
+}
+
 TEST_F(GB_GCLQDMXB_HZCF, LaysOutEveryRowWithItsCostBreakdown) {
   project_.Insert("jbxx", {{"mc", Str("预算名称")}, {"nr", Str("综合楼")}});
   AddRow(1, 1, 1, {{"code", Str("0104")}, {"xmmc", Str("砌筑工程")}, {"hj_zhdj", Num(500)}});

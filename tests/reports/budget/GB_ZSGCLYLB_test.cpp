@@ -142,6 +142,33 @@ TEST_F(GB_ZSGCLYLB, RefreshCopiesTheBillItemsOfKey0OneInKeyOrder) {
   EXPECT_EQ(project_.WorkRows("P_ZSGCLYLB")[0].at("SortIndex").AsInteger(), 1);
 }
 
+// A value the work table rejects ends the refresh naming the bill row; the rows before stay.
+TEST_F(GB_ZSGCLYLB, AFailingRowNamesTheBillRow) {
+  struct Case {
+    const char* field;
+    Variant value;
+  };
+  const Case cases[] = {{"gcl", Str("abc")}, {"dw", Str("十一个字符的计量单位名称")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    project_.db().Execute("DELETE FROM QD");
+    key2_ = 0;
+    AddItem("前一项", 1, {{"code", Str("010101001001")}});
+    AddItem("坏的一项", 2, {{"code", Str("010101001002")}, {c.field, c.value}});
+    ASSERT_STREQ(GB_ZSGCLYLB_ef_Create(project_.get()), "");
+    try {
+      GB_ZSGCLYLB_ef_Refresh(project_.get());
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("bill row '010101001002' (QD ID " +
+                                           std::to_string(2 * (&c - cases) + 2) + ")"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(project_.WorkRows("P_ZSGCLYLB").size(), 1u);
+  }
+}
+
 TEST_F(GB_ZSGCLYLB, ItemNamesFollowTheModesOneToSixOnly) {
   const std::int64_t id = project_.AddQd(
       {{"key0", Int(1)}, {"key1", Int(1)}, {"lbbz", Int(2)}, {"xmmc", Str("挖土方")}});
