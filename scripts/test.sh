@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds the library and runs the whole test suite as released (warnings
-# are errors), builds the fuzz targets with clang and runs each for a few seconds on its seeds
-# (so they stay buildable), then runs the whole suite again under AddressSanitizer and
+# are errors), builds it as a user would (Release, the default options: warnings are no errors),
+# builds the fuzz targets with clang and runs each for a few seconds on its seeds (so they stay
+# buildable), then runs the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,9 @@ fi
 echo "== release build" >&2
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZV_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+echo "== Release build with the default options (a user's build: warnings are no errors)" >&2
+bash "$root/scripts/build.sh" "$root/build-user" -DCMAKE_BUILD_TYPE=Release
 
 echo "== fuzz targets (clang, libFuzzer)" >&2
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DQZV_FUZZ=ON \
