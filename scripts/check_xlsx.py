@@ -27,6 +27,21 @@ import sys
 
 import openpyxl
 from openpyxl.utils import get_column_letter
+from openpyxl.worksheet import _reader
+
+# openpyxl undoes the escaped underscore "_x005F_" in shared strings only; an inline string
+# (the writer saves its texts so) is read here by the same rule, so both read alike.
+_parse_cell = _reader.WorkSheetParser.parse_cell
+
+
+def _parse_cell_unescaping_inline(self, element):
+    cell = _parse_cell(self, element)
+    if element.get("t") == "inlineStr" and isinstance(cell["value"], str):
+        cell["value"] = cell["value"].replace("x005F_", "")
+    return cell
+
+
+_reader.WorkSheetParser.parse_cell = _parse_cell_unescaping_inline
 
 ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
 

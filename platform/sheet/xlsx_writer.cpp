@@ -23,6 +23,9 @@
 // Other limits that give an Error naming the cell: a number that is not finite, a text longer
 // than 32767 characters, a row or column beyond the worksheet's size.
 //
+// Rows are written in order in libxlsxwriter's constant-memory mode, which keeps one row in
+// memory at a time; texts are saved inline in their cells rather than as shared strings.
+//
 // The file is written next to its target and renamed over it when complete, so a failed save
 // leaves an earlier file of that name as it was. MultiLineFlag, PageLabelFlag, DrawingObjectOption
 // and Visible have no place in the file; a hidden sheet is saved like any other.
@@ -34,8 +37,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/sheet/xlsx.h"
 #include "qzv/qzv.h"
@@ -99,6 +102,10 @@ std::string CutName(const std::string& name, std::size_t maxChars) {
   return name.substr(0, std::min(i, name.size()));
 }
 
+std::string RangeName(const Merge& m) {
+  return CellName(m.row1, m.col1) + ":" + CellName(m.row2, m.col2);
+}
+
 // One worksheet's share of the sheet: rows first..last (1-based, inclusive) and the breaks
 // inside it.
 struct Part {
@@ -120,6 +127,9 @@ class Writer {
   void Check(lxw_error rc, const std::string& what) const {
     if (rc != LXW_NO_ERROR) Fail(what + ": " + lxw_strerror(rc));
   }
+  void CheckCell(lxw_error rc, int row, int col) const {
+    if (rc != LXW_NO_ERROR) Check(rc, "cell " + CellName(row, col));
+  }
 
   void CollectDiagonals();
   std::vector<Part> SplitIntoParts() const;
@@ -131,9 +141,10 @@ class Writer {
   std::string path_;
   lxw_workbook* workbook_ = nullptr;
   std::unordered_map<std::uint64_t, lxw_format*> formats_;  // by style * 2 + diagonal
-  std::set<std::uint64_t> diagonals_;                       // CellKey of cells with a line
+  std::unordered_set<std::uint64_t> diagonals_;             // CellKey of cells with a line
   std::map<int, std::vector<int>> diagonalsByRow_;
   int lastCol_ = 0;
+  std::string escaped_;  // the text of the cell being written, when it needs escaping
 };
 
 void Writer::CollectDiagonals() {
@@ -237,7 +248,6 @@ bool IsHex(char c) {
 // A text as the file must hold it: a literal "_xHHHH_" would read back as the character it
 // names, so its underscore is escaped (libxlsxwriter escapes the control characters itself).
 std::string EscapeText(const std::string& text) {
-  if (text.find("_x") == std::string::npos) return text;
   std::string out;
   out.reserve(text.size() + 16);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -261,21 +271,26 @@ void Writer::WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col) {
   lxw_format* format = FormatOf(style, diagonals_.count(CellKey(row, col)) != 0);
   const auto r = static_cast<lxw_row_t>(sheetRow);
   const auto c = static_cast<lxw_col_t>(col - 1);
-  const std::string where = "cell " + CellName(row, col);
+  auto where = [&] { return "cell " + CellName(row, col); };
   if (cell != nullptr && std::holds_alternative<double>(cell->value)) {
     const double number = std::get<double>(cell->value);
-    if (!std::isfinite(number)) Fail(where + " holds a number that is not finite");
-    Check(worksheet_write_number(ws, r, c, number, format), where);
+    if (!std::isfinite(number)) Fail(where() + " holds a number that is not finite");
+    CheckCell(worksheet_write_number(ws, r, c, number, format), row, col);
   } else if (cell != nullptr && std::holds_alternative<std::string>(cell->value) &&
              !std::get<std::string>(cell->value).empty()) {
     const std::string& text = std::get<std::string>(cell->value);
     if (text.size() > kMaxTextBytesPerCell &&
         lxw_utf8_strlen(text.c_str()) > kMaxTextBytesPerCell) {
-      Fail(where + " holds a text longer than a cell holds (32767 characters)");
+      Fail(where() + " holds a text longer than a cell holds (32767 characters)");
     }
-    Check(worksheet_write_string(ws, r, c, EscapeText(text).c_str(), format), where);
+    const char* saved = text.c_str();
+    if (text.find("_x") != std::string::npos) {
+      escaped_ = EscapeText(text);
+      saved = escaped_.c_str();
+    }
+    CheckCell(worksheet_write_string(ws, r, c, saved, format), row, col);
   } else {
-    Check(worksheet_write_blank(ws, r, c, format), where);
+    CheckCell(worksheet_write_blank(ws, r, c, format), row, col);
   }
 }
 
@@ -326,54 +341,94 @@ void Writer::WritePart(const Part& part, const std::string& name) {
           "column " + std::to_string(col));
   }
 
-  // Merges first: libxlsxwriter gives every cell of a merged range the range's format, so the
-  // cells are written over them afterwards with their own.
+  // The part's merges, checked before any cell is written.
+  std::vector<const Merge*> merges;  // by first row, then first column
   for (const Merge& m : model_.merges) {
     if (m.row2 < part.firstRow || m.row1 > part.lastRow) continue;
-    const std::string range = CellName(m.row1, m.col1) + ":" + CellName(m.row2, m.col2);
     if (m.row1 < part.firstRow || m.row2 > part.lastRow) {
-      Fail("merged range " + range + " straddles the worksheets of a report split at row " +
+      Fail("merged range " + RangeName(m) + " straddles the worksheets of a report split at row " +
            std::to_string(m.row1 < part.firstRow ? part.firstRow : part.lastRow + 1));
     }
     if (m.row1 < 1 || m.col1 < 1 || m.row2 > LXW_ROW_MAX + offset || m.col2 > LXW_COL_MAX) {
-      Fail("merged range " + range + " lies outside a worksheet");
+      Fail("merged range " + RangeName(m) + " lies outside a worksheet");
     }
     if (m.row1 == m.row2 && m.col1 == m.col2) continue;
-    Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.row1 - offset - 1),
-                                static_cast<lxw_col_t>(m.col1 - 1),
-                                static_cast<lxw_row_t>(m.row2 - offset - 1),
-                                static_cast<lxw_col_t>(m.col2 - 1), "", FormatOf(0, false)),
-          "merged range " + range);
-    for (int row = m.row1; row <= m.row2; ++row) {
-      for (int col = m.col1; col <= m.col2; ++col) WriteCell(ws, row - offset - 1, row, col);
-    }
+    merges.push_back(&m);
   }
 
-  // Rows and cells.
+  // Rows and cells, in the order of the rows: the writer keeps one row in memory and writes it
+  // out when a later row begins. A row's cells are those the model holds (a cell only created,
+  // without value or style of its own, is left out), every cell of a merged range (a merge's
+  // format is its top-left cell's, the other cells keep their own) and every cell carrying a
+  // diagonal.
   const int rowsInModel = static_cast<int>(model_.rows.size());
-  for (int row = part.firstRow; row <= std::min(part.lastRow, rowsInModel); ++row) {
-    const Row& r = model_.rows[static_cast<std::size_t>(row - 1)];
+  std::size_t nextMerge = 0;
+  std::vector<const Merge*> open;  // the merges reaching the current row
+  std::vector<int> cols;           // the current row's columns to write
+  auto diagonals = diagonalsByRow_.lower_bound(part.firstRow);
+  for (int row = part.firstRow; row <= part.lastRow; ++row) {
     const int sheetRow = row - offset - 1;
+    std::erase_if(open, [row](const Merge* m) { return m->row2 < row; });
+    while (nextMerge < merges.size() && merges[nextMerge]->row1 == row) {
+      open.push_back(merges[nextMerge++]);
+    }
+    const Row* r = row <= rowsInModel ? &model_.rows[static_cast<std::size_t>(row - 1)] : nullptr;
+    const bool diagonalRow = diagonals != diagonalsByRow_.end() && diagonals->first == row;
+    if (open.empty() && !diagonalRow &&
+        (r == nullptr || (r->heightTwips < 0 && r->cells.empty()))) {
+      continue;
+    }
     if (sheetRow >= LXW_ROW_MAX) Fail("row " + std::to_string(row) + " lies outside a worksheet");
-    if (r.heightTwips >= 0) {
+
+    cols.clear();
+    if (r != nullptr) {
+      for (int col = 1; col <= static_cast<int>(r->cells.size()); ++col) {
+        const Cell& cell = r->cells[static_cast<std::size_t>(col - 1)];
+        if (cell.style == 0 && std::holds_alternative<std::monostate>(cell.value)) continue;
+        if (col > LXW_COL_MAX) Fail("cell " + CellName(row, col) + " lies outside a worksheet");
+        cols.push_back(col);
+      }
+    }
+    const std::size_t own = cols.size();
+    for (const Merge* m : open) {
+      for (int col = m->col1; col <= m->col2; ++col) cols.push_back(col);
+    }
+    if (diagonalRow) {
+      cols.insert(cols.end(), diagonals->second.begin(), diagonals->second.end());
+      ++diagonals;
+    }
+    if (cols.size() > own) {
+      std::sort(cols.begin(), cols.end());
+      cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+    }
+    if (r != nullptr && r->heightTwips >= 0) {
       // libxlsxwriter leaves out the height of a row of exactly its own default, 15 points, and
       // a reader then gives that row the sheet's default height. A millionth of a point more is
       // written and reads back as the same twips.
-      double points = r.heightTwips / 20.0;
+      double points = r->heightTwips / 20.0;
       if (points == LXW_DEF_ROW_HEIGHT) points += 1e-6;
       Check(worksheet_set_row(ws, static_cast<lxw_row_t>(sheetRow), points, nullptr),
             "row " + std::to_string(row));
+    } else if (!cols.empty()) {
+      // A row of cells without a height of its own states the sheet's default height.
+      Check(worksheet_set_row(ws, static_cast<lxw_row_t>(sheetRow),
+                              model_.defaultRowHeightTwips / 20.0, nullptr),
+            "row " + std::to_string(row));
     }
-    for (int col = 1; col <= static_cast<int>(r.cells.size()); ++col) {
-      const Cell& cell = r.cells[static_cast<std::size_t>(col - 1)];
-      if (cell.style == 0 && std::holds_alternative<std::monostate>(cell.value)) continue;
-      if (col > LXW_COL_MAX) Fail("cell " + CellName(row, col) + " lies outside a worksheet");
-      WriteCell(ws, sheetRow, row, col);
+    for (int col : cols) WriteCell(ws, sheetRow, row, col);
+
+    // A merge is given to libxlsxwriter once its last row is being written: it takes no range
+    // that ends above that row, and it fills the range's cells on that row (its earlier rows are
+    // written out already and stay as they are), so those are written again over its fill.
+    for (const Merge* m : open) {
+      if (m->row2 != row) continue;
+      Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m->row1 - offset - 1),
+                                  static_cast<lxw_col_t>(m->col1 - 1),
+                                  static_cast<lxw_row_t>(m->row2 - offset - 1),
+                                  static_cast<lxw_col_t>(m->col2 - 1), "", FormatOf(0, false)),
+            "merged range " + RangeName(*m));
+      for (int col = m->col1; col <= m->col2; ++col) WriteCell(ws, sheetRow, row, col);
     }
-  }
-  for (auto it = diagonalsByRow_.lower_bound(part.firstRow);
-       it != diagonalsByRow_.end() && it->first <= part.lastRow; ++it) {
-    for (int col : it->second) WriteCell(ws, it->first - offset - 1, it->first, col);
   }
 }
 
@@ -386,7 +441,10 @@ void Writer::Save() {
 
   const std::vector<Part> parts = SplitIntoParts();
   const std::string temporary = path_ + ".saving";
+  // Rows are written in order, so the workbook keeps one row in memory rather than every cell.
+  // Texts are then saved inline in their cells instead of in a table of shared strings.
   lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
   workbook_ = workbook_new_opt(temporary.c_str(), &options);
   if (workbook_ == nullptr) Fail("cannot start the workbook");
 
