@@ -260,6 +260,7 @@ bool PagedLayout::Prepare() {
   headingHeight_ = 0;
   for (int k = 1; k <= heightRows; ++k) headingHeight_ += sheet_.GetRowHeight(k);
   running_ = headingHeight_;
+  pageFirstRecordRow_ = h + 1;
   for (int row : p.presetRows) sheet_.SetRowHeight(row, kDataRowHeight);
   if (p.hooks.beforeRecords) p.hooks.beforeRecords(*this);
   return true;
@@ -420,6 +421,7 @@ void PagedLayout::BreakPage(const Record& record) {
   RepeatHeadings(firstHeadingRow);
 
   // The new page holds the heading rows and the rows that moved onto it.
+  pageFirstRecordRow_ = firstHeadingRow + p.headingRows;
   running_ = headingHeight_;
   for (int row = firstHeadingRow + p.headingRows; row <= row_; ++row) {
     running_ += sheet_.GetRowHeight(row);
@@ -456,8 +458,10 @@ int PagedLayout::SubtotalPageEnd(const Record&, int row) {
   const int next = row + 1;  // the record's row now
   sheet_.SetRowPageBreak(next);
   // The page subtotal row reaches the page foot: the page holds exactly U - 450.
+  // A page holding a record taller than itself leaves no room below; the row still prints at
+  // the data row height rather than hidden.
   running_ -= sheet_.GetRowHeight(next);
-  sheet_.SetRowHeight(next - 1, UsableHeight() - running_ - kPageReserve);
+  sheet_.SetRowHeight(next - 1, std::max(kDataRowHeight, UsableHeight() - running_ - kPageReserve));
   return next;
 }
 
@@ -474,15 +478,14 @@ int PagedLayout::PlainPageEnd(const Record&, int row) {
     case PlainStretch::kToPageFoot:
       sheet_.SetRowPageBreak(row);
       running_ -= sheet_.GetRowHeight(row) + sheet_.GetRowHeight(row - 1);
-      sheet_.SetRowHeight(row - 1,
-                          UsableHeight() - running_ - kPageReserve - params_.closingReserve);
+      StretchPageEndRow(row - 1, UsableHeight() - running_ - kPageReserve - params_.closingReserve);
       bottomEdge();
       break;
     case PlainStretch::kToFreeSpace:
       bottomEdge();
       sheet_.SetRowPageBreak(row);
       running_ -= sheet_.GetRowHeight(row);
-      sheet_.SetRowHeight(row - 1, UsableHeight() - running_);
+      StretchPageEndRow(row - 1, UsableHeight() - running_);
       break;
     case PlainStretch::kNone:
       sheet_.SetRowPageBreak(row);
@@ -490,6 +493,14 @@ int PagedLayout::PlainPageEnd(const Record&, int row) {
       break;
   }
   return row;
+}
+
+// A page's last row takes the height that brings it to the page foot, but never gets lower than
+// its text needs, and a heading row (the page holds no record: its first one was taller than a
+// page and moved) keeps the template's height, which every later page repeats.
+void PagedLayout::StretchPageEndRow(int row, int height) {
+  if (row < pageFirstRecordRow_) return;
+  if (height > sheet_.GetRowHeight(row)) sheet_.SetRowHeight(row, height);
 }
 
 // D1-D3.

@@ -21,9 +21,11 @@
 // is the plainest example, a report without rules of its own.
 //
 // Units: twips (1440 to the inch). Page quantities are computed as int; row heights pass to the
-// sheet as int and the sheet clamps them into 0..32767, so a page-end or filler height that comes
-// out negative (a page fuller than its reserves allow) gives a row of height 0, and one beyond
-// the 16-bit range gives 32767, never a wrapped-around value.
+// sheet as int and the sheet clamps them into 0..32767, so a filler height that comes out
+// negative (a page fuller than its reserves allow) gives a row of height 0, and one beyond the
+// 16-bit range gives 32767, never a wrapped-around value. Page ends never hide or squeeze a
+// row: a page subtotal row gets at least kDataRowHeight, and a stretched last row is never
+// made lower than it was.
 //
 // Nothing is caught: a failing sheet, printer or database call ends the layout with the sheet
 // laid out up to that step, and the error reaches the caller.
@@ -176,6 +178,8 @@ enum class PlainStretch {
                  // - 450 - closing reserve
   kToFreeSpace,  // the last row gets U - (running height without the moving row): the free
                  // space that was left below it
+                 // Either only when that is taller than the row, and never a heading row (when
+                 // a page's first record moves, the page ends with its heading rows)
   kNone,         // the last row keeps its height
 };
 struct PageEnd {
@@ -347,6 +351,8 @@ class PagedLayout {
   int UsableHeight();
 
   int headingHeight() const { return headingHeight_; }
+  // The row below the current page's heading rows: where its first record went.
+  int pageFirstRecordRow() const { return pageFirstRecordRow_; }
   int runningHeight() const { return running_; }
   void setRunningHeight(int twips) { running_ = twips; }
   int pageCount() const { return pageCount_; }
@@ -387,6 +393,9 @@ class PagedLayout {
   // SubtotalPageEnd writes pageSum() into the inserted copy's page-sum cell.
   int SubtotalPageEnd(const Record& record, int row);
   int PlainPageEnd(const Record& record, int row);
+  // Brings the page's last row at `row` to `height` when that makes it taller; a row of the
+  // page's heading rows is left as it is.
+  void StretchPageEndRow(int row, int height);
   // Inserts the heading rows at firstRow and copies the template's heading rows into them
   // (item 13, with its merges).
   void RepeatHeadings(int firstRow);
@@ -429,6 +438,7 @@ class PagedLayout {
   int row_ = 0;
   int headingHeight_ = 0;
   int running_ = 0;
+  int pageFirstRecordRow_ = 0;  // the row below the current page's heading rows
   int pageCount_ = 1;
   double pageSum_ = 0;
   std::vector<PageNumberCell> pageNumberCells_;

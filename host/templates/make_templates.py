@@ -218,6 +218,8 @@ def ctjj_ysb2(ws):
         row5={6: "综合单价", 7: "其中：人工费", 8: "综合合价", 9: "其中：人工费"},
         widths=[40, 70, 200, 40, 65, 70, 70, 80, 80],
         labels=("本页小计（综合合价）", "合计（综合合价）"))
+    # "其中：人工费" takes two lines in its column.
+    row_heights(ws, {5: 27})
 
 
 def ctjj_ysb3(ws):
@@ -747,7 +749,8 @@ def fbfxgclqdzhdjfxb(ws):
                     + [("right", False, "0.00")] * 6 + [("center", True, "0.00")], ncols)
     ws.cell(row=6, column=3).alignment = align("left", vertical="top", wrap=True)
     column_widths(ws, [28, 92, 110, 80, 52, 52, 52, 52, 45, 30, 85])
-    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
+    # Row 5 takes "机械使用费" on two lines.
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 27, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
     page_setup(ws)
@@ -784,7 +787,8 @@ def norm_line_analysis(ws, *, title, spanning, group, row5, formats, widths, pag
     data_format_row(ws, 6, formats, ncols)
     ws.cell(row=6, column=3).alignment = align("left", vertical="top", wrap=True)
     column_widths(ws, widths)
-    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75})
+    # Row 5 takes "机械使用费" on two lines.
+    row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 27, 6: 17.75, 7: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
     page_setup(ws, landscape=landscape)

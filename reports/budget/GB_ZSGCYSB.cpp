@@ -187,6 +187,8 @@ void WriteDivisionRow(layout::PagedLayout& layout, const layout::Record& record,
   sheet.SetText(record.FieldByName("BZ").AsText());
   layout.ApplyColumnFormat(14);
   layout.SetBorder(kLastColumnBorder);
+  // A division name wider than its column wraps; the row grows to hold its lines.
+  sheet.AutoFitRowHeights(row, 1, row, kColumns, true);
 }
 
 void WriteSubtotalRow(layout::PagedLayout& layout, const layout::Record& record, int row) {
@@ -229,7 +231,8 @@ void CloseRunAtPageEnd(layout::PagedLayout& layout, NormLineRun& run, int kind, 
 }
 
 // The page that the record at `row` does not fit ends with its last row r - 1, stretched to the
-// page foot less the room of the total row's copy, which is inserted below it. The record then
+// page foot less the room of the total row's copy, which is inserted below it (never lowered,
+// and a heading row is not stretched: see PagedLayout::StretchPageEndRow). The record then
 // starts the new page; the scheme repeats the headings above it.
 int EndPage(layout::PagedLayout& layout, NormLineRun& run, const layout::Record& record, int row) {
   using namespace layout;
@@ -237,16 +240,17 @@ int EndPage(layout::PagedLayout& layout, NormLineRun& run, const layout::Record&
   layout.BorderRange({row - 1, 1, row - 1, kColumns}, kThickBottomBorder);
   layout.setRunningHeight(layout.runningHeight() - sheet.GetRowHeight(row) -
                           sheet.GetRowHeight(row - 1));
-  sheet.SetRowHeight(
+  layout.StretchPageEndRow(
       row - 1, layout.UsableHeight() - layout.runningHeight() - kPageReserve - kDataRowHeight);
   CloseRunAtPageEnd(layout, run, RowKind(record), row);
   // After the insert the record stands at row + 1, the data-format row at row + 2 and the total
-  // row at row + 3. The copy keeps the height the sheet gives an inserted row.
+  // row at row + 3. The copy gets the data row height, the room the stretch left for it.
   layout.InsertRow(row);
   sheet.SetSelection(row + 3, 1, row + 3, kColumns);
   sheet.CopySelection();
   sheet.SetSelection(row, 1, row, kColumns);
   sheet.PasteToSelection();
+  sheet.SetRowHeight(row, kDataRowHeight);
   const int firstRowOfNewPage = row + 1;
   sheet.SetRowPageBreak(firstRowOfNewPage);
   return firstRowOfNewPage;

@@ -89,8 +89,11 @@ void RunWithTotalRow(Connection& connection, Sheet& sheet, Printer& printer,
   using namespace layout;
   double sum = 0;
   const int totalColumn = params.columnCount;
+  // A name wider than its column wraps; the row then grows to hold its lines (a row whose texts
+  // fit keeps its height).
   params.hooks.writeRecord = [&sum, &total](PagedLayout& layout, const Record& record, int row) {
     layout.WriteRecordCells(record, row);
+    layout.sheet().AutoFitRowHeights(row, 1, row, layout.params().columnCount, true);
     sum += total.amount(record);
   };
   // Written once, into the data-format row right below the last record and before its page

@@ -104,18 +104,20 @@ void WriteRecord(BlockState& block, layout::PagedLayout& layout, const layout::R
   TakeCodeFromBelow(sheet, first, 2);
   MergeBlockColumn(layout, first, row, 2, layout::kInnerBorder);
   // Each row's share of the height the name needs on one row.
-  const int share = MeasureTextHeight(sheet, first, 3, block.nameText, kColumns,
-                                      [&layout] { layout.ApplyColumnFormat(3); }) /
-                    block.rows;
+  const int nameHeight = MeasureTextHeight(sheet, first, 3, block.nameText, kColumns,
+                                           [&layout] { layout.ApplyColumnFormat(3); });
+  const int share = nameHeight / block.rows;
   MergeBlockColumn(layout, first, row, 3, layout::kInnerBorder);
   sheet.SetText(block.nameText);
   sheet.AutoFitRowHeights(first, 1, row, kColumns, false);
-  if (share > layout::kDataRowHeight) {
-    for (int r = first; r <= row; ++r) sheet.SetRowHeight(r, share + layout::kFitAllowance);
-  }
+  const int raised = share + layout::kFitAllowance;
+  RaiseRowsForName(sheet, first, row, nameHeight, share, raised, raised);
+  // The price text's fit may make the first row taller, never lower than the name needs.
+  const int raisedFirst = sheet.GetRowHeight(first);
   MergeBlockColumn(layout, first, row, kColumns, layout::kLastColumnBorder);
   sheet.SetText(block.priceText);
   layout.FitRow(first, kColumns);
+  if (sheet.GetRowHeight(first) < raisedFirst) sheet.SetRowHeight(first, raisedFirst);
 
   int height = 0;
   for (int r = first; r <= row; ++r) height += sheet.GetRowHeight(r);

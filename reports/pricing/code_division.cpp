@@ -41,7 +41,8 @@ const layout::ParameterSheet& Layout() {
                  kInnerOutlineBorder, kInnerOutlineBorder, kLastColumnBorder};
     p.closingReserve = 0;
     // The page's last row gets a thick bottom edge and the height of the free space that was
-    // left below it (at least the page reserve, since that row had fitted).
+    // left below it (at least the page reserve, since that row had fitted), unless a long name
+    // made it higher than that: it never gets lower, so no line of the name is cut off.
     p.pageEnd.kind = PageEndKind::kPlain;
     p.pageEnd.border = true;
     p.pageEnd.stretch = PlainStretch::kToFreeSpace;
@@ -63,17 +64,12 @@ const layout::ParameterSheet& Layout() {
       StyleDivisionHeadingName(layout.sheet());
     };
 
-    // The free space left below the page's last row can be lower than that row itself when a
-    // long name made it several lines high; taking the free space alone would then cut lines
-    // of the name off the printed page. The row never gets lower than it was; either way the
-    // page still ends above its reserve, since the row had fitted.
-    p.hooks.pageEnd = [](PagedLayout& layout, const Record& record, int row) {
-      Sheet& s = layout.sheet();
-      const int lastRow = row - 1;
-      const int ownHeight = s.GetRowHeight(lastRow);
-      const int next = layout.PlainPageEnd(record, row);
-      if (s.GetRowHeight(lastRow) < ownHeight) s.SetRowHeight(lastRow, ownHeight);
-      return next;
+    // The last record is the "合计" row: fitted as every row is, it still prints at least at a
+    // data row's height, counted before its page test.
+    p.hooks.atLastRecord = [](PagedLayout& layout, const Record&, int row) {
+      if (layout.sheet().GetRowHeight(row) < kDataRowHeight) {
+        layout.sheet().SetRowHeight(row, kDataRowHeight);
+      }
     };
 
     // The filler goes above the last record, which is the "合计" row: that row then stands 450

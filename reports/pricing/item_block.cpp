@@ -170,6 +170,24 @@ void MergeBlockColumn(layout::PagedLayout& layout, int first, int last, int colu
   layout.SetBorder(border);
 }
 
+int RaiseRowsForName(Sheet& sheet, int first, int last, int nameHeight, int share, int raiseBelow,
+                     int raiseTo) {
+  auto rowsHeight = [&sheet, first, last] {
+    int sum = 0;
+    for (int r = first; r <= last; ++r) sum += sheet.GetRowHeight(r);
+    return sum;
+  };
+  const int before = rowsHeight();
+  if (share > layout::kDataRowHeight || before < nameHeight) {
+    for (int r = last; r >= first; --r) {
+      if (sheet.GetRowHeight(r) < raiseBelow) sheet.SetRowHeight(r, raiseTo);
+    }
+  }
+  const int shortfall = nameHeight - rowsHeight();
+  if (shortfall > 0) sheet.SetRowHeight(last, sheet.GetRowHeight(last) + shortfall);
+  return rowsHeight() - before;
+}
+
 void TakeCodeFromBelow(Sheet& sheet, int first, int column) {
   sheet.SetActiveCell(first, column);
   if (!sheet.Text().empty()) return;

@@ -132,6 +132,15 @@ int MeasureTextHeight(Sheet& sheet, int row, int column, std::string_view text, 
 void MergeBlockColumn(layout::PagedLayout& layout, int first, int last, int column,
                       const layout::BorderTuple& border);
 
+// Makes the rows first to last of a block part give its merged name cell the height the name
+// needs (nameHeight, as MeasureTextHeight gave it on one row; share is its part of one row).
+// When the share is above the data row height, or the rows together give less than the name
+// needs, every row lower than `raiseBelow` is raised to `raiseTo`; a row is never lowered, and
+// rows that still fall short (by less than a twip a row) are topped up on the last row.
+// Returns what the rows grew by in all.
+int RaiseRowsForName(Sheet& sheet, int first, int last, int nameHeight, int share, int raiseBelow,
+                     int raiseTo);
+
 // A block part whose code cell (first, column) is empty takes the text of the cell right below
 // it (the next row of the part, or for a one-row part the row under it).
 void TakeCodeFromBelow(Sheet& sheet, int first, int column);

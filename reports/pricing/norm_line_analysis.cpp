@@ -156,6 +156,8 @@ class NormLineLayout {
   void AfterHeadingRepeat(PagedLayout& layout, const Record& record);
   void LastPageFiller(PagedLayout& layout, int row);
   void Close(PagedLayout& layout, CloseKind kind, int a, int b, int divisor);
+  // The height of the current page from its top down to lastRow, as its rows stand.
+  static int PageHeightTo(PagedLayout& layout, int lastRow);
   // The height the record's row is tested at, before any close of its own.
   int TestedHeight(Sheet& sheet, int row) const {
     const int own = sheet.GetRowHeight(row);
@@ -167,7 +169,6 @@ class NormLineLayout {
   int partRows_ = 0;          // rows of the current block part written so far
   bool blockClosed_ = false;  // the latest record closed its part as an item subtotal row
   int nameHeight_ = 0;        // of the current record
-  int raiseTotal_ = 0;        // raises of a page-end close, not yet in the page
   std::string priceNumber_;   // and the unit of the price text, of the latest record written
   std::string unit_;
   bool lastMoved_ = false;  // the last record opened a new page
@@ -271,18 +272,16 @@ void NormLineLayout::WriteRecord(PagedLayout& layout, const Record& record, int 
 }
 
 std::optional<int> NormLineLayout::Measure(PagedLayout& layout, const Record& record, int row) {
-  // Read before the tentative close changes the row; the close adds its raises to the page.
-  const int height = TestedHeight(layout.sheet(), row);
+  Sheet& sheet = layout.sheet();
+  // The first row of a block after a closed one is tested at its name height when that is
+  // larger; read before the tentative close changes the row.
+  const int nameExcess = TestedHeight(sheet, row) - sheet.GetRowHeight(row);
   if (IsSubtotal(record)) Close(layout, CloseKind::kTentative, row - partRows_ + 1, row, partRows_);
-  return height;
+  // What the page holds with the row as its rows now stand, raises of the close included.
+  return PageHeightTo(layout, row) - layout.runningHeight() + nameExcess;
 }
 
 void NormLineLayout::Fits(PagedLayout& layout, const Record& record, int row) {
-  Sheet& sheet = layout.sheet();
-  if (blockClosed_) {
-    layout.setRunningHeight(layout.runningHeight() - TestedHeight(sheet, row) +
-                            sheet.GetRowHeight(row));
-  }
   if (IsSubtotal(record)) {
     blockClosed_ = true;
     Close(layout, CloseKind::kFinal, row - partRows_ + 1, row, partRows_);
@@ -291,7 +290,17 @@ void NormLineLayout::Fits(PagedLayout& layout, const Record& record, int row) {
   } else {
     blockClosed_ = false;
   }
+  // The page keeps the row's own height, with whatever the close changed.
+  layout.setRunningHeight(PageHeightTo(layout, row));
   lastMoved_ = false;
+}
+
+int NormLineLayout::PageHeightTo(PagedLayout& layout, int lastRow) {
+  int height = layout.headingHeight();
+  for (int r = layout.pageFirstRecordRow(); r <= lastRow; ++r) {
+    height += layout.sheet().GetRowHeight(r);
+  }
+  return height;
 }
 
 // The record at `row` does not fit: the part of its block above it is closed on the full page,
@@ -302,15 +311,16 @@ int NormLineLayout::PageEnd(PagedLayout& layout, int row) {
   if (partRows_ > 1) {
     Close(layout, CloseKind::kPageEnd, row - partRows_ + 1, row - 1, partRows_ - 1);
   }
-  const int running = layout.runningHeight() - TestedHeight(sheet, row) + raiseTotal_;
+  // The page as its rows stand after the close, its raises and the price text's fit included.
+  const int running = PageHeightTo(layout, row - 1);
   layout.setRunningHeight(running);
   const int rest = layout.UsableHeight() - running - layout::kPageReserve;
   if (rest > kFillerThreshold) {
     layout.InsertRow(row, 1);
     sheet.SetRowHeight(row, rest);
     BorderFillerRow(layout, row, columns());
-  } else {
-    // The page's last row takes the rest; a negative rest makes it lower.
+  } else if (rest > 0) {
+    // The page's last row takes the rest; it never gets lower than its text needs.
     sheet.SetRowHeight(row - 1, sheet.GetRowHeight(row - 1) + rest);
   }
   const int next = layout.recordRow();
@@ -331,8 +341,7 @@ void NormLineLayout::AfterHeadingRepeat(PagedLayout& layout, const Record& recor
   } else {
     blockClosed_ = false;
   }
-  raiseTotal_ = 0;
-  layout.setRunningHeight(layout.headingHeight() + TestedHeight(layout.sheet(), row));
+  layout.setRunningHeight(PageHeightTo(layout, row));
   lastMoved_ = true;
 }
 
@@ -367,33 +376,30 @@ void NormLineLayout::Close(PagedLayout& layout, CloseKind kind, int a, int b, in
   TakeCodeFromBelow(sheet, a, 2);
   MergeBlockColumn(layout, a, b, 2, layout::kInnerBorder);
 
-  const int share = MeasureTextHeight(sheet, a, kNameColumn, name, n,
-                                      [&sheet] {
-                                        sheet.SetMultiLineFlag(true);
-                                        sheet.SetAlignment(kHAlignGeneral, false, kVAlignTop, 0);
-                                      }) /
-                    divisor;
+  const int nameHeight = MeasureTextHeight(sheet, a, kNameColumn, name, n, [&sheet] {
+    sheet.SetMultiLineFlag(true);
+    sheet.SetAlignment(kHAlignGeneral, false, kVAlignTop, 0);
+  });
+  const int share = nameHeight / divisor;
 
   MergeBlockColumn(layout, a, b, kNameColumn, layout::kInnerBorder);
   if (tentative) sheet.SetText(name);
   sheet.SetMultiLineFlag(true);
   sheet.AutoFitRowHeights(a, 1, b, n, false);
+  RaiseRowsForName(sheet, a, b, nameHeight, share, share, share + kRaiseMargin);
 
-  int raised = 0;
-  if (share > layout::kDataRowHeight) {
-    for (int r = b; r >= a; --r) {
-      const int height = sheet.GetRowHeight(r);
-      if (height >= share) continue;
-      raised += share + kRaiseMargin - height;
-      sheet.SetRowHeight(r, share + kRaiseMargin);
-    }
-  }
-  // The tentative close's raises go into the page at once; a page-end close's are added when
-  // the page's rest is taken.
-  if (kind == CloseKind::kPageEnd) raiseTotal_ += raised;
-
+  // The price text's fit below never makes the first row lower than the name needs.
+  const int raisedFirst = sheet.GetRowHeight(a);
   if (tentative) {
-    layout.setRunningHeight(layout.runningHeight() + raised);
+    // A part of one row counts its price text in its fit, as the final close will: the row
+    // is tested at the height it will print at.
+    if (a == b) {
+      sheet.SetActiveCell(a, priceColumn());
+      sheet.SetText(Price());
+      sheet.SetMultiLineFlag(true);
+      sheet.AutoFitRowHeights(a, 1, a, n, false);
+      if (sheet.GetRowHeight(a) < raisedFirst) sheet.SetRowHeight(a, raisedFirst);
+    }
     layout.Unmerge({a, kNameColumn, b, kNameColumn});
     layout.Unmerge({a, 2, b, 2});
     return;
@@ -410,6 +416,7 @@ void NormLineLayout::Close(PagedLayout& layout, CloseKind kind, int a, int b, in
   if (allowance && sheet.GetRowHeight(a) > layout::kDataRowHeight) {
     sheet.SetRowHeight(a, sheet.GetRowHeight(a) + layout::kFitAllowance);
   }
+  if (sheet.GetRowHeight(a) < raisedFirst) sheet.SetRowHeight(a, raisedFirst);
 }
 
 }  // namespace

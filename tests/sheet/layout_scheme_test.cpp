@@ -373,10 +373,11 @@ TEST_F(LayoutScheme, ARecordTallerThanAPageMovesOnceAndHasThatPageToItself) {
   EXPECT_EQ(CellText(*sheet_, 13, 1), "2");
   EXPECT_EQ(sheet_->GetRowHeight(13), 6750);
   EXPECT_EQ(CellText(*sheet_, 20, 1), "3");
-  // Page 2's subtotal row would need 9000 - (2000 + 6750) - 450 = -200 twips: it gets 0.
+  // Page 2's subtotal row would need 9000 - (2000 + 6750) - 450 = -200 twips: it prints at
+  // the data row height instead of hidden.
   EXPECT_EQ(CellText(*sheet_, 14, 1), "本页小计");
   EXPECT_EQ(CellNumber(*sheet_, 14, 7), 2);
-  EXPECT_EQ(sheet_->GetRowHeight(14), 0);
+  EXPECT_EQ(sheet_->GetRowHeight(14), 355);
   EXPECT_EQ(CellNumber(*sheet_, 22, 7), 3);
   EXPECT_EQ(CellNumber(*sheet_, 23, 7), 6);
   EXPECT_EQ(CellText(*sheet_, 17, 6), "第3页 共3页");

@@ -372,13 +372,14 @@ TEST_F(GB_ZSGCYSBLayout, CellsOfEachRowKind) {
   EXPECT_EQ(CellText(model(), 3, 13), "第1页 共1页");
   EXPECT_TRUE(model().pageBreaks.empty());
 
-  // Row 6, the division: columns 1-2 merged and empty, the name (not fitted), the remark.
+  // Row 6, the division: columns 1-2 merged and empty, the name, the remark; the row grows to
+  // the name's two lines, without the fit allowance.
   EXPECT_TRUE(Merged(6, 1, 6, 2));
   EXPECT_EQ(CellText(model(), 6, 1), "");
   EXPECT_EQ(CellText(model(), 6, 3), "土方\r\n工程");
   EXPECT_EQ(CellText(model(), 6, 4), "");
   EXPECT_EQ(CellText(model(), 6, 14), "分部备注");
-  EXPECT_EQ(sheet_->GetRowHeight(6), 355);
+  EXPECT_EQ(sheet_->GetRowHeight(6), 650);
   EXPECT_EQ(Border(6, 1).left, 2);
   EXPECT_EQ(Border(6, 5).top, 1);
   EXPECT_EQ(Border(6, 14).right, 2);
@@ -416,7 +417,7 @@ TEST_F(GB_ZSGCYSBLayout, CellsOfEachRowKind) {
   // Row 11, the pushed-down data-format row, fills the page above the total row 12.
   ASSERT_EQ(model().rows.size(), 12u);
   EXPECT_TRUE(Merged(11, 1, 11, 2));
-  EXPECT_EQ(sheet_->GetRowHeight(11), kUsable - (2000 + 4 * 355 + 850) - 750);
+  EXPECT_EQ(sheet_->GetRowHeight(11), kUsable - (2000 + 650 + 3 * 355 + 850) - 750);
   EXPECT_EQ(CellText(model(), 12, 1), "合计");
   EXPECT_EQ(CellNumber(model(), 12, 3), 300);
   EXPECT_EQ(sheet_->GetRowHeight(12), 355);

@@ -312,8 +312,8 @@ TEST_F(AnalysisTable, NameShareRaisesTheRowsOfTheBlock) {
   AddItem(3, "C001", "丙\r\n丁", 2);  // 650 twips over three rows: below 355 each
   Load();
   Run();
-  // The final fit of the price cell sets the block's first row back to its own need.
-  EXPECT_EQ(Height(6), 355);
+  // The final fit of the price cell keeps the block's first row at its raise.
+  EXPECT_EQ(Height(6), 511 + 200);
   EXPECT_EQ(Height(7), 511 + 200);
   EXPECT_EQ(Height(8), 511 + 200);
   // A one-row block: the name's own height and the fit allowance.

@@ -358,9 +358,8 @@ TEST_F(NormLineAnalysisLayout, RowsLowerThanTheNameShareAreRaisedToItPlus50) {
     Reset(kTwin5);
     AddBlock("1", c.name, {"甲", "乙"});
     Run(7020);
-    // The first row is fitted once more to its own cells when the price is merged.
-    EXPECT_EQ(Height(6), kRow);
-    for (int row : {7, 8}) EXPECT_EQ(Height(row), c.raisedTo ? c.raisedTo : kRow) << row;
+    // The first row keeps its raise when the price is merged and fitted.
+    for (int row : {6, 7, 8}) EXPECT_EQ(Height(row), c.raisedTo ? c.raisedTo : kRow) << row;
   }
 }
 
