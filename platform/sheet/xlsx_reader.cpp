@@ -11,9 +11,12 @@
 // What it promises: any input gives either a model or an Error that names the file and what is
 // wrong with it; inflated sizes, row and column numbers and the number of cells are capped, so
 // a damaged or hostile file cannot make it crash or allocate without bound.
+#include <sys/stat.h>
+
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -853,8 +856,16 @@ SheetModel LoadXlsxFromMemory(const std::string& bytes, const std::string& name)
 }
 
 SheetModel LoadXlsx(const std::string& path) {
+  // The file is looked at before it is read: a folder or a device is no workbook, and the
+  // system's error says why a file cannot be opened.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    throw Error(path + ": cannot open the file: " + std::strerror(errno));
+  }
+  if (S_ISDIR(info.st_mode)) throw Error(path + ": is a folder, not a file");
+  if (!S_ISREG(info.st_mode)) throw Error(path + ": is not a regular file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + ": cannot open the file");
+  if (!in) throw Error(path + ": cannot open the file: " + std::strerror(errno));
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0) throw Error(path + ": cannot read the file");

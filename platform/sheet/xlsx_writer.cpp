@@ -26,20 +26,30 @@
 // Rows are written in order in libxlsxwriter's constant-memory mode, which keeps one row in
 // memory at a time; texts are saved inline in their cells rather than as shared strings.
 //
-// The file is written next to its target and renamed over it when complete, so a failed save
-// leaves an earlier file of that name as it was. MultiLineFlag, PageLabelFlag, DrawingObjectOption
+// The file is written next to its target, under a name of its own (see SavingFile), and renamed
+// over it when complete, so a failed save leaves an earlier file of that name as it was and
+// leaves no file of its own behind; two saves of one file at the same time each write their own
+// and the later rename wins. A target that is a folder is an Error. Failures name the system's
+// error. MultiLineFlag, PageLabelFlag, DrawingObjectOption
 // and Visible have no place in the file; a hidden sheet is saved like any other.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/utf8.h"
 #include "platform/sheet/xlsx.h"
 #include "qzv/qzv.h"
 
@@ -111,6 +121,50 @@ std::string RangeName(const Merge& m) {
 struct Part {
   int firstRow, lastRow;
   std::vector<int> breaks;  // rows of the sheet that start a page, first excluded
+};
+
+// The file a save writes before it is renamed over its target: a name of its own in the
+// target's folder ("OUT.xlsx.saving-" and six random characters, made with O_EXCL), so that two
+// saves of one file at the same time never share it, and a save clears only its own. Removed
+// when the object goes, unless renamed over the target.
+class SavingFile {
+ public:
+  explicit SavingFile(const std::string& target) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = target + ".saving-";
+      for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        path_ = std::move(name);
+        return;
+      }
+      error = errno;
+      if (error != EEXIST) break;
+    }
+    throw Error(target + ": cannot create a file to save into beside it: " + std::strerror(error));
+  }
+  ~SavingFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  SavingFile(const SavingFile&) = delete;
+  SavingFile& operator=(const SavingFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  void RenameOver(const std::string& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) {
+      throw Error(target + ": cannot replace the file: " + std::strerror(errno));
+    }
+    path_.clear();
+  }
+
+ private:
+  std::string path_;
 };
 
 class Writer {
@@ -245,13 +299,45 @@ bool IsHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// A text as the file must hold it: a literal "_xHHHH_" would read back as the character it
-// names, so its underscore is escaped (libxlsxwriter escapes the control characters itself).
+// A text as the file must hold it. XML cannot carry the control characters other than tab and
+// line feed, nor U+FFFE and U+FFFF: they are written in the format's own escape _xHHHH_ (a
+// carriage return too, which XML would read as a line feed, and NUL, which would end the text
+// handed to libxlsxwriter); a literal "_xHHHH_" would read back as the character it names, so
+// its underscore is escaped. Done here for every text, so that the file is well-formed whatever
+// libxlsxwriter escapes itself in any of its modes.
+// Whether EscapeText changes the text; most texts it leaves as they are, and this is quicker.
+bool NeedsEscapes(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n') ||
+        (c == '_' && i + 1 < text.size() && text[i + 1] == 'x') ||
+        (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+         (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string EscapeText(const std::string& text) {
   std::string out;
   out.reserve(text.size() + 16);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && IsHex(text[i + 2]) &&
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n')) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "_x%04X_", c);
+      out += escape;
+      continue;
+    }
+    // U+FFFE and U+FFFF: EF BF BE, EF BF BF.
+    if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+        (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+      out += static_cast<unsigned char>(text[i + 2]) == 0xBE ? "_xFFFE_" : "_xFFFF_";
+      i += 2;
+      continue;
+    }
+    if (c == '_' && i + 6 < text.size() && text[i + 1] == 'x' && IsHex(text[i + 2]) &&
         IsHex(text[i + 3]) && IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == '_') {
       out += "_x005F";
     }
@@ -279,12 +365,15 @@ void Writer::WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col) {
   } else if (cell != nullptr && std::holds_alternative<std::string>(cell->value) &&
              !std::get<std::string>(cell->value).empty()) {
     const std::string& text = std::get<std::string>(cell->value);
+    if (const std::size_t bad = InvalidUtf8At(text); bad != std::string::npos) {
+      Fail(where() + " holds a text that is not valid UTF-8 (at byte " + std::to_string(bad) + ")");
+    }
     if (text.size() > kMaxTextBytesPerCell &&
         lxw_utf8_strlen(text.c_str()) > kMaxTextBytesPerCell) {
       Fail(where() + " holds a text longer than a cell holds (32767 characters)");
     }
     const char* saved = text.c_str();
-    if (text.find("_x") != std::string::npos) {
+    if (NeedsEscapes(text)) {
       escaped_ = EscapeText(text);
       saved = escaped_.c_str();
     }
@@ -440,12 +529,16 @@ void Writer::Save() {
   if (lastCol_ > LXW_COL_MAX) Fail("more columns than a worksheet holds");
 
   const std::vector<Part> parts = SplitIntoParts();
-  const std::string temporary = path_ + ".saving";
+  struct stat target {};
+  if (::stat(path_.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+    Fail("is a folder, not a file");
+  }
+  SavingFile temporary(path_);
   // Rows are written in order, so the workbook keeps one row in memory rather than every cell.
   // Texts are then saved inline in their cells instead of in a table of shared strings.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  workbook_ = workbook_new_opt(temporary.c_str(), &options);
+  workbook_ = workbook_new_opt(temporary.path().c_str(), &options);
   if (workbook_ == nullptr) Fail("cannot start the workbook");
 
   const std::string base = model_.name.empty() ? "Sheet1" : model_.name;
@@ -460,15 +553,18 @@ void Writer::Save() {
 
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;  // workbook_close frees it, whatever it returns
+  errno = 0;
   const lxw_error rc = workbook_close(workbook);
   if (rc != LXW_NO_ERROR) {
-    std::remove(temporary.c_str());
-    Fail(std::string("cannot write the file: ") + lxw_strerror(rc));
+    // For the errors of files the system's error says why (a full disk, a missing folder).
+    const int error = errno;
+    const bool fileError = rc == LXW_ERROR_CREATING_XLSX_FILE || rc == LXW_ERROR_CREATING_TMPFILE ||
+                           rc == LXW_ERROR_READING_TMPFILE || rc == LXW_ERROR_ZIP_FILE_OPERATION ||
+                           rc == LXW_ERROR_ZIP_CLOSE;
+    Fail(std::string("cannot write the file: ") + lxw_strerror(rc) +
+         (fileError && error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
   }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    Fail("cannot replace the file");
-  }
+  temporary.RenameOver(path_);
 }
 
 }  // namespace

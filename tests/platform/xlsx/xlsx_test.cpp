@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sheet/xlsx.h"
@@ -475,6 +477,62 @@ TEST(XlsxWriter, AMergeAcrossTheSplitIsAnError) {
 
 // ---- saving failures -------------------------------------------------------------------------
 
+// ---- texts XML cannot carry ------------------------------------------------------------------
+
+// The saved file is well-formed (openpyxl reads it) and every text reads back as it was: the
+// characters XML cannot hold are written in the format's escape _xHHHH_.
+TEST(XlsxWriter, TextsWithCharactersXmlCannotHoldReadBackAsTheyWere) {
+  TempDir dir;
+  const std::vector<std::string> texts = {
+      std::string("nul\0inside", 11),
+      "bell\x07 vt\x0b ff\x0c esc\x1b us\x1f",
+      "cr\rlf\ntab\t",
+      "noncharacters \xef\xbf\xbf and \xef\xbf\xbe, U+FFFD \xef\xbf\xbd stays",
+      "del\x7f and U+10FFFF \xf4\x8f\xbf\xbf",
+      "_x0041_ _xFFFF_ _x000D_ literal",
+      "\x01",
+  };
+  SheetModel m;
+  m.rows.resize(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) m.rows[i].cells = {Cell{texts[i], 0}};
+  const std::string path = dir.File("texts.xlsx");
+  SaveXlsx(m, path);
+  EXPECT_FALSE(CheckXlsx(path).empty());  // openpyxl refuses a file that is not well-formed
+  const SheetModel back = LoadXlsx(path);
+  ASSERT_EQ(back.rows.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_FALSE(back.rows[i].cells.empty()) << i;
+    EXPECT_EQ(std::get<std::string>(back.rows[i].cells[0].value), texts[i]) << i;
+  }
+}
+
+// A text that is not UTF-8 has no place in the file: the save fails naming the cell and leaves
+// no file behind.
+TEST(XlsxWriter, TextThatIsNotUtf8IsAnErrorNamingTheCell) {
+  TempDir dir;
+  const char* texts[] = {
+      "GBK \xb9\xa4\xb3\xcc",  // 工程 in GBK
+      "surrogate \xed\xa0\x80", "overlong \xc0\x80",
+      "cut \xe5\xb7",           "beyond U+10FFFF \xf4\x90\x80\x80",
+      "lone continuation \x80",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    SheetModel m;
+    m.rows.resize(2);
+    m.rows[1].cells = {Cell{std::string("fine"), 0}, Cell{std::string(text), 0}};
+    const std::string path = dir.File("bad.xlsx");
+    try {
+      SaveXlsx(m, path);
+      ADD_FAILURE() << "saved";
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr("cell B2"));
+      EXPECT_THAT(e.what(), HasSubstr("not valid UTF-8"));
+    }
+    EXPECT_TRUE(fs::is_empty(fs::path(path).parent_path()));
+  }
+}
+
 TEST(XlsxWriter, AFailedSaveKeepsTheEarlierFile) {
   TempDir dir;
   const std::string path = dir.File("keep.xlsx");
@@ -490,18 +548,80 @@ TEST(XlsxWriter, AFailedSaveKeepsTheEarlierFile) {
     EXPECT_THAT(e.what(), HasSubstr("cell A1"));
   }
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_FALSE(fs::exists(path + ".saving"));
+  // Nothing of the failed save is left beside the file.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"keep.xlsx"});
 }
 
-TEST(XlsxWriter, AnUnwritablePathIsAnError) {
+// A path that cannot take the file fails naming it and the reason, and leaves nothing behind.
+TEST(XlsxWriter, AnUnwritablePathIsAnErrorNamingTheReason) {
   TempDir dir;
-  const std::string path = dir.File("no/such/dir/x.xlsx");
-  try {
-    SaveXlsx(SheetModel{}, path);
-    ADD_FAILURE() << "saved into a missing directory";
-  } catch (const Error& e) {
-    EXPECT_THAT(e.what(), HasSubstr(path));
+  fs::create_directories(dir.File("folder.xlsx/inside"));
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {dir.File("no/such/dir/x.xlsx"), "No such file or directory"},
+      {dir.File("folder.xlsx"), "is a folder"},
+  };
+  for (const auto& c : cases) {
+    try {
+      SaveXlsx(SheetModel{}, c.path);
+      ADD_FAILURE() << "saved to " << c.path;
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.path));
+      EXPECT_THAT(e.what(), HasSubstr(c.reason));
+    }
   }
+  EXPECT_TRUE(fs::exists(dir.File("folder.xlsx/inside")));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.File(""))) ++entries;
+  EXPECT_EQ(entries, 1u);  // the folder only
+}
+
+// Saves of one file at the same time each write a file of their own: every save succeeds and
+// the file is always one whole workbook. A file another save left behind (a save killed
+// halfway, or one still running) is not touched.
+TEST(XlsxWriter, SavesOfOneFileAtTheSameTimeDoNotMix) {
+  TempDir dir;
+  const std::string path = dir.File("same.xlsx");
+  const std::string other = path + ".saving";
+  std::ofstream(other, std::ios::binary) << "another save's file";
+  std::vector<SheetModel> models(2);
+  for (int k = 0; k < 2; ++k) {
+    models[k].rows.resize(300);
+    for (auto& row : models[k].rows) {
+      row.cells = {Cell{std::string("saver ") + std::to_string(k), 0}, Cell{double(k), 0}};
+    }
+  }
+  std::vector<std::string> failures;
+  std::mutex mutex;
+  std::vector<std::thread> savers;
+  for (int k = 0; k < 2; ++k) {
+    savers.emplace_back([&, k] {
+      for (int round = 0; round < 10; ++round) {
+        try {
+          SaveXlsx(models[k], path);
+        } catch (const Error& e) {
+          std::lock_guard<std::mutex> lock(mutex);
+          failures.push_back(e.what());
+        }
+      }
+    });
+  }
+  for (auto& saver : savers) saver.join();
+  EXPECT_THAT(failures, ::testing::IsEmpty());
+  const SheetModel back = LoadXlsx(path);
+  ASSERT_EQ(back.rows.size(), 300u);
+  const std::string first = std::get<std::string>(back.rows[0].cells[0].value);
+  EXPECT_EQ(std::get<std::string>(back.rows[299].cells[0].value), first);
+  EXPECT_EQ(ReadBytes(other), "another save's file");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.File(""))) ++entries;
+  EXPECT_EQ(entries, 2u);  // the file and the other save's file
 }
 
 // ---- broken input ----------------------------------------------------------------------------
@@ -550,7 +670,25 @@ TEST(XlsxReader, BrokenFilesGiveAnErrorNamingTheFile) {
       EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.label;
     }
   }
-  EXPECT_THROW(LoadXlsx(dir.File("missing.xlsx")), Error);
+  // A file that cannot be read says why, naming it.
+  fs::create_directories(dir.File("folder.xlsx"));
+  const struct {
+    std::string path;
+    const char* reason;
+  } files[] = {
+      {dir.File("missing.xlsx"), "No such file or directory"},
+      {dir.File("folder.xlsx"), "is a folder"},
+      {"/dev/null", "is not a regular file"},
+  };
+  for (const auto& f : files) {
+    try {
+      LoadXlsx(f.path);
+      ADD_FAILURE() << f.path << ": no error";
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(f.path));
+      EXPECT_THAT(e.what(), HasSubstr(f.reason));
+    }
+  }
 }
 
 TEST(XlsxReader, AZipBombStopsAtTheCap) {
