@@ -6,6 +6,7 @@
 
 #include <unordered_map>
 
+#include "common/utf8.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/names.h"
 
@@ -228,6 +229,20 @@ class SqliteConnection : public Connection {
     }
   }
 
+  // A text read from the file must be UTF-8, as every text of the library is: one that is not
+  // (GBK bytes, a BLOB, an encoded surrogate) is an error where it is read, naming the table,
+  // the field and the record (its place in the statement's rows, from 1).
+  [[noreturn]] static void NotUtf8(sqlite3_stmt* stmt, std::string_view sql, int column,
+                                   std::size_t record, std::size_t byte) {
+    const char* table = sqlite3_column_table_name(stmt, column);
+    const char* field = sqlite3_column_origin_name(stmt, column);
+    if (field == nullptr) field = sqlite3_column_name(stmt, column);
+    throw Error("The text in field '" + std::string(field ? field : "") + "' of " +
+                (table ? "table '" + std::string(table) + "'" : std::string("the result")) +
+                ", record " + std::to_string(record) + ", is not valid UTF-8 (at byte " +
+                std::to_string(byte) + ") in statement \"" + std::string(sql) + "\"");
+  }
+
   static Variant ColumnValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
       case SQLITE_INTEGER:
@@ -273,7 +288,15 @@ class SqliteConnection : public Connection {
       if (rc == SQLITE_DONE) break;
       std::vector<Variant> row;
       row.reserve(static_cast<std::size_t>(columns));
-      for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt, c));
+      for (int c = 0; c < columns; ++c) {
+        row.push_back(ColumnValue(stmt, c));
+        if (row.back().kind() == Variant::Kind::kText) {
+          const std::string& text = std::get<std::string>(row.back().value());
+          if (const std::size_t bad = InvalidUtf8At(text); bad != std::string::npos) {
+            NotUtf8(stmt, sql, c, records->rows.size() + 1, bad);
+          }
+        }
+      }
       records->rows.push_back(std::move(row));
     }
   }

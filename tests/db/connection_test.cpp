@@ -83,6 +83,36 @@ TEST_F(SqliteConnection, ValuesKeepTheirStorageKinds) {
   EXPECT_THROW(db().Execute("INSERT INTO t VALUES (?, ?, ?, ?)", {Variant::Integer(1)}), Error);
 }
 
+// A text that is not UTF-8 is an error where it is read, naming table, field and record.
+TEST_F(SqliteConnection, TextThatIsNotUtf8IsAnErrorNamingTableFieldAndRecord) {
+  db().Execute("CREATE TABLE QD (ID Integer, xmmc LongChar)");
+  const char* values[] = {
+      "CAST(X'B9A4B3CC' AS TEXT)",  // 工程 in GBK
+      "X'B9A4B3CC'",                // the same bytes as a BLOB
+      "CAST(X'EDA080' AS TEXT)",    // an encoded surrogate
+      "CAST(X'41C3' AS TEXT)",      // a character cut off
+  };
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    db().Execute("DELETE FROM QD");
+    db().Execute("INSERT INTO QD VALUES (1, \"fine\")");
+    db().Execute(std::string("INSERT INTO QD VALUES (2, ") + value + ")");
+    try {
+      db().Select("SELECT ID, xmmc AS name FROM QD ORDER BY ID");
+      ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("field 'xmmc' of table 'QD', record 2, is not valid UTF-8"),
+                std::string::npos)
+          << message;
+    }
+    EXPECT_THROW(db().Select("SELECT xmmc || '' FROM QD"), Error);
+    // Valid texts and BLOBs read as before.
+    EXPECT_EQ(db().Select("SELECT xmmc FROM QD WHERE ID = 1").rows.at(0).at(0).AsText(), "fine");
+    EXPECT_EQ(db().Select("SELECT X'E5B7A5' AS b").rows.at(0).at(0).AsText(), "工");
+  }
+}
+
 TEST_F(SqliteConnection, KeptStatementsFollowTableChanges) {
   db().Execute(" CREATE TABLE P_X  (    SortIndex Integer      DEFAULT 0) ");
   db().Execute("INSERT INTO P_X (SortIndex) VALUES (1)");
