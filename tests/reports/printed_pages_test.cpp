@@ -309,6 +309,10 @@ TEST_P(PrintedPages, EveryTextFitsEveryPageFitsAndClosingRowsPrint) {
         ASSERT_STREQ(result, "");
       }
       grow = CheckPages(sheet.model(), UsableHeight(printer, sheet.model()), headingRows);
+      // Grown by what was free, page 1 holds the same rows and ends exactly at its foot.
+      if (run == 2) {
+        EXPECT_EQ(grow, 0);
+      }
       if (grow == 0) break;
     }
   }
