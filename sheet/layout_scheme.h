@@ -173,13 +173,13 @@ enum class PageEndKind {
   kSubtotal,  // a copy of the page subtotal row (right below the record) closes the full page
   kPlain,     // the page's last data row is stretched to the page foot
 };
+// A stretch only ever makes the last row taller, and never touches a heading row (when a
+// page's first record moves, the page ends with its heading rows).
 enum class PlainStretch {
   kToPageFoot,   // the last row gets U - (running height without it and the moving row)
                  // - 450 - closing reserve
   kToFreeSpace,  // the last row gets U - (running height without the moving row): the free
                  // space that was left below it
-                 // Either only when that is taller than the row, and never a heading row (when
-                 // a page's first record moves, the page ends with its heading rows)
   kNone,         // the last row keeps its height
 };
 struct PageEnd {
