@@ -98,6 +98,12 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+// The bytes of an array of numbers, as the arguments of a style change.
+template <typename T, std::size_t N>
+std::string Bytes(const T (&values)[N]) {
+  return std::string(reinterpret_cast<const char*>(values), sizeof values);
+}
+
 bool IsBlank(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
 
 // Characters at or above U+1100 (Hangul, CJK, full-width forms and the rest) break on their own.
@@ -147,27 +153,37 @@ const CellStyle& MemorySheet::ActiveStyle() const {
 }
 
 template <typename Change>
-void MemorySheet::ChangeSelectionStyle(bool byPlace, Change change) {
-  // A selection usually shares a few styles: intern each changed style once.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> done;
+void MemorySheet::ChangeSelectionStyle(StyleChange kind, std::string_view args, bool byPlace,
+                                       Change change) {
+  // The same change meets the same few styles over and over (a report formats every row alike):
+  // each style is changed and interned once for as long as the change's arguments stay the
+  // same. A change that depends on the cell's place in the selection (borders) is known by that
+  // place too: first or last column, first or last row.
+  StyleMemo& memo = styleMemos_[static_cast<std::size_t>(kind)];
+  if (memo.args != args || memo.poolSize > model_.styles.size()) {
+    memo.args.assign(args);
+    memo.done.clear();
+  }
   const Range& s = selection_;
   for (int r = s.row1; r <= s.row2; ++r) {
     for (int c = s.col1; c <= s.col2; ++c) {
       Cell& cell = CellAt(r, c);
-      auto it = std::find_if(done.begin(), done.end(),
-                             [&](const auto& p) { return p.first == cell.style; });
-      if (it != done.end()) {
+      const unsigned place = !byPlace ? 0u
+                                      : (c == s.col1 ? 1u : 0u) | (c == s.col2 ? 2u : 0u) |
+                                            (r == s.row1 ? 4u : 0u) | (r == s.row2 ? 8u : 0u);
+      const std::uint64_t key = (std::uint64_t{cell.style} << 4) | place;
+      if (auto it = memo.done.find(key); it != memo.done.end()) {
         cell.style = it->second;
         continue;
       }
       CellStyle style = model_.styles.Get(cell.style);
       change(style, r, c);
       const std::uint32_t index = model_.styles.Intern(style);
-      // A change that depends on the cell's place in the selection (borders) is not reused.
-      if (!byPlace) done.emplace_back(cell.style, index);
+      memo.done.emplace(key, index);
       cell.style = index;
     }
   }
+  memo.poolSize = model_.styles.size();
 }
 
 void MemorySheet::SetActiveCell(int row, int col) {
@@ -474,11 +490,20 @@ int MemorySheet::LineCount(const FontStyle& font, std::string_view text, bool wr
 
 int MemorySheet::CellNeedTwips(const Cell& cell, int widthTwips) {
   const CellStyle& style = model_.styles.Get(cell.style);
-  int lines = 1;
-  if (const auto* text = std::get_if<std::string>(&cell.value)) {
-    lines = LineCount(style.font, *text, style.wordWrap || style.multiLine, widthTwips);
-  }
-  return lines * Measurer().LineHeightTwips(style.font) + kFitPaddingTwips;
+  const auto* text = std::get_if<std::string>(&cell.value);
+  if (text == nullptr) return Measurer().LineHeightTwips(style.font) + kFitPaddingTwips;
+  // The need depends on the style (font, wrap and multi-line flags), the width and the text
+  // only, and this sheet's measurer.
+  const std::uint32_t key[] = {cell.style, static_cast<std::uint32_t>(widthTwips)};
+  fitKey_.assign(reinterpret_cast<const char*>(key), sizeof key);
+  fitKey_ += *text;
+  if (auto it = fitNeeds_.find(fitKey_); it != fitNeeds_.end()) return it->second;
+  const int lines = LineCount(style.font, *text, style.wordWrap || style.multiLine, widthTwips);
+  const int need = lines * Measurer().LineHeightTwips(style.font) + kFitPaddingTwips;
+  constexpr std::size_t kMaxFitNeeds = 16384;
+  if (fitNeeds_.size() >= kMaxFitNeeds) fitNeeds_.clear();
+  fitNeeds_.emplace(fitKey_, need);
+  return need;
 }
 
 void MemorySheet::AutoFitRowHeights(int row1, int col1, int row2, int col2, bool keepLarger) {
@@ -542,17 +567,19 @@ void MemorySheet::SetBorder(std::int16_t outline, std::int16_t left, std::int16_
   CheckEdge(op, "inside", inside);
   const Range s = selection_;
   const std::int16_t in = inside > 0 ? inside : -1;
-  ChangeSelectionStyle(true, [&](CellStyle& style, int r, int c) {
-    BorderStyle& b = style.border;
-    SetEdge(b.left, left);
-    SetEdge(b.right, right);
-    SetEdge(b.top, top);
-    SetEdge(b.bottom, bottom);
-    SetEdge(b.left, c == s.col1 ? outline : in);
-    SetEdge(b.right, c == s.col2 ? outline : in);
-    SetEdge(b.top, r == s.row1 ? outline : in);
-    SetEdge(b.bottom, r == s.row2 ? outline : in);
-  });
+  const std::int16_t codes[] = {outline, left, right, top, bottom, in};
+  ChangeSelectionStyle(StyleChange::kBorder, Bytes(codes), true,
+                       [&](CellStyle& style, int r, int c) {
+                         BorderStyle& b = style.border;
+                         SetEdge(b.left, left);
+                         SetEdge(b.right, right);
+                         SetEdge(b.top, top);
+                         SetEdge(b.bottom, bottom);
+                         SetEdge(b.left, c == s.col1 ? outline : in);
+                         SetEdge(b.right, c == s.col2 ? outline : in);
+                         SetEdge(b.top, r == s.row1 ? outline : in);
+                         SetEdge(b.bottom, r == s.row2 ? outline : in);
+                       });
 }
 
 void MemorySheet::SetFont(const std::string& name, std::int32_t charSet, std::int16_t sizePoints,
@@ -566,7 +593,10 @@ void MemorySheet::SetFont(const std::string& name, std::int32_t charSet, std::in
                  bold,      italic,  underline,
                  strikeout, color,   outline,
                  shadow};
-  ChangeSelectionStyle(false, [&](CellStyle& style, int, int) { style.font = font; });
+  const std::int32_t numbers[] = {charSet,   sizePoints, bold,    italic, underline,
+                                  strikeout, color,      outline, shadow};
+  ChangeSelectionStyle(StyleChange::kFont, Bytes(numbers) + name, false,
+                       [&](CellStyle& style, int, int) { style.font = font; });
 }
 
 void MemorySheet::GetFont(std::string& name, std::int32_t& charSet, std::int16_t& sizeTwentieths,
@@ -593,12 +623,14 @@ void MemorySheet::SetAlignment(std::int16_t hAlign, bool wordWrap, std::int16_t 
   if (vAlign < kVAlignTop || vAlign > kVAlignBottom) {
     Fail("SetAlignment", "vertical alignment " + std::to_string(vAlign) + " is not 1..3");
   }
-  ChangeSelectionStyle(false, [&](CellStyle& style, int, int) {
-    style.hAlign = hAlign;
-    style.wordWrap = wordWrap;
-    style.vAlign = vAlign;
-    style.orientation = orientation;
-  });
+  const std::int16_t codes[] = {hAlign, wordWrap, vAlign, orientation};
+  ChangeSelectionStyle(StyleChange::kAlignment, Bytes(codes), false,
+                       [&](CellStyle& style, int, int) {
+                         style.hAlign = hAlign;
+                         style.wordWrap = wordWrap;
+                         style.vAlign = vAlign;
+                         style.orientation = orientation;
+                       });
 }
 
 void MemorySheet::GetAlignment(std::int16_t& hAlign, bool& wordWrap, std::int16_t& vAlign,
@@ -614,15 +646,18 @@ std::string MemorySheet::NumberFormat() { return ActiveStyle().numberFormat; }
 
 void MemorySheet::SetNumberFormat(std::string_view format) {
   const std::string text(format.empty() ? "General" : format);
-  ChangeSelectionStyle(false, [&](CellStyle& style, int, int) { style.numberFormat = text; });
+  ChangeSelectionStyle(StyleChange::kNumberFormat, text, false,
+                       [&](CellStyle& style, int, int) { style.numberFormat = text; });
 }
 
 void MemorySheet::SetMultiLineFlag(bool multiLine) {
-  ChangeSelectionStyle(false, [&](CellStyle& style, int, int) { style.multiLine = multiLine; });
+  ChangeSelectionStyle(StyleChange::kMultiLine, multiLine ? "1" : "0", false,
+                       [&](CellStyle& style, int, int) { style.multiLine = multiLine; });
 }
 
 void MemorySheet::SetPageLabelFlag(bool pageLabel) {
-  ChangeSelectionStyle(false, [&](CellStyle& style, int, int) { style.pageLabel = pageLabel; });
+  ChangeSelectionStyle(StyleChange::kPageLabel, pageLabel ? "1" : "0", false,
+                       [&](CellStyle& style, int, int) { style.pageLabel = pageLabel; });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -88,8 +88,12 @@
 
 #include <qzv/qzv.h>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/sheet/sheet_model.h"
 #include "platform/sheet/text_measure.h"
@@ -181,8 +185,16 @@ class MemorySheet : public Sheet {
   const Cell* FindCell(int row, int col) const;
   Cell& CellAt(int row, int col);
   const CellStyle& ActiveStyle() const;
+  enum class StyleChange { kBorder, kFont, kAlignment, kNumberFormat, kMultiLine, kPageLabel };
+  // What one kind of style change did while its arguments stayed the same: the style a cell
+  // had, with its place in the selection when that matters (<< 4 | place), to the new style.
+  struct StyleMemo {
+    std::string args;
+    std::unordered_map<std::uint64_t, std::uint32_t> done;
+    std::size_t poolSize = 0;  // the style pool's size when last used
+  };
   template <typename Change>
-  void ChangeSelectionStyle(bool byPlace, Change change);
+  void ChangeSelectionStyle(StyleChange kind, std::string_view args, bool byPlace, Change change);
   // Indices into model_.merges of the merges overlapping the range.
   std::vector<std::size_t> MergesOverlapping(const Range& range) const;
   void EraseMerges(const std::vector<std::size_t>& indices);
@@ -201,6 +213,11 @@ class MemorySheet : public Sheet {
   int nextLineId_ = 1;
   int maxMergeSpan_ = 0;  // the most rows below its first that any merge has had
   float maxLineY_ = -1;   // no line point lies lower
+  std::array<StyleMemo, 6> styleMemos_;
+  // Fitted needs of texts, by style, width and text: a report fits the same texts in the same
+  // cells again and again. Emptied when it grows large.
+  std::unordered_map<std::string, int> fitNeeds_;
+  std::string fitKey_;
 };
 
 }  // namespace qzv::sheet
