@@ -240,7 +240,7 @@ def ctjj_ysb4(ws):
     ws.title = "预算表"
     norm_line_variant(
         ws, title="预 算 表", landscape=True, page_cols=(11, 12), sum_col=12,
-        groups=LEADING_CAPTIONS + [(6, 6, "综合单价（元）"), (7, 12, "合价（元）")],
+        groups=LEADING_CAPTIONS + [(6, 6, "综合单价\n（元）"), (7, 12, "合价（元）")],
         row5={7: "人工费", 8: "材料费", 9: "机械费", 10: "管理费", 11: "利润", 12: "合计"},
         widths=[40, 75, 260, 40, 70, 80, 75, 75, 75, 75, 75, 85],
         labels=("本页小计", "合计"))
@@ -254,7 +254,7 @@ def ctjj_ysb5(ws):
     norm_line_variant(
         ws, title="预 算 表", landscape=True, page_cols=(13, 14), sum_col=14,
         groups=LEADING_CAPTIONS + [(6, 7, "单价（元）"), (8, 12, "费用组成（元）"),
-                                   (13, 13, "利润（元）"), (14, 14, "合计（元）")],
+                                   (13, 13, "利润\n（元）"), (14, 14, "合计（元）")],
         row5={6: "综合单价", 7: "主材单价", 8: "人工费", 9: "材料费", 10: "机械费",
               11: "主材单价", 12: "管理费"},
         widths=[40, 70, 180, 40, 65, 70, 65, 65, 65, 65, 65, 65, 65, 85],
@@ -321,7 +321,7 @@ def gb_gclqdmxb_hzcf(ws):
                             ("left", True, None), ("center", False, None),
                             ("right", False, "0.000")] + [("right", False, "0.00")] * 8,
                     ncols, bottom=THICK)
-    column_widths(ws, [35, 90, 220, 60, 65, 65, 80, 55, 55, 55, 60, 55, 55])
+    column_widths(ws, [35, 100, 220, 64, 65, 65, 80, 55, 55, 55, 60, 55, 55])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -521,7 +521,7 @@ def gb_zsgcysb(ws):
     ws.merge_cells(start_row=7, start_column=1, end_row=7, end_column=2)
     ws.merge_cells(start_row=7, start_column=3, end_row=7, end_column=ncols)
 
-    column_widths(ws, [35, 40, 200, 60, 90, 65, 65, 60, 60, 60, 65, 65, 80, 70])
+    column_widths(ws, [35, 40, 200, 64, 100, 65, 65, 60, 60, 60, 65, 65, 80, 70])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -659,9 +659,9 @@ def calculation_table(ws, with_names):
     formats += [("right", False, "0.00")] * 6
     data_format_row(ws, 6, formats, ncols)
     if with_names:
-        column_widths(ws, [30, 90, 140, 60, 58, 52, 52, 52, 52, 48, 66])
+        column_widths(ws, [30, 100, 140, 64, 58, 52, 52, 52, 52, 48, 66])
     else:
-        column_widths(ws, [30, 150, 60, 65, 60, 60, 60, 60, 55, 70])
+        column_widths(ws, [30, 150, 64, 65, 60, 60, 60, 60, 55, 70])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -807,7 +807,7 @@ def fbfxgclqdzhdjfxb5(ws):
         formats=[("center", False, None), ("center", True, None), ("left", True, None),
                  ("center", True, None), ("left", True, None)]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
-        widths=[26, 95, 110, 48, 96, 48, 52, 48, 46, 42, 62], page_col=10, landscape=False)
+        widths=[26, 100, 110, 48, 96, 48, 52, 48, 46, 42, 62], page_col=10, landscape=False)
 
 
 def fbfxgclqdzhdjfxb6(ws):
@@ -826,7 +826,7 @@ def fbfxgclqdzhdjfxb6(ws):
                  ("center", True, None), ("left", True, None), ("center", False, None),
                  ("right", False, "0.000")]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
-        widths=[26, 95, 150, 55, 140, 60, 52, 50, 50, 50, 50, 45, 70], page_col=12,
+        widths=[26, 100, 150, 55, 140, 64, 52, 50, 50, 50, 50, 45, 70], page_col=12,
         landscape=True)
 
 

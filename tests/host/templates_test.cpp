@@ -1,9 +1,12 @@
-// The host's report templates as a user sees them printed: what the layouts write into their
-// title rows must fit there.
+// The host's report templates as a user sees them printed: their own captions and what the
+// layouts write into their title rows must fit there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sheet/memory_sheet.h"
 #include "platform/sheet/text_measure.h"
@@ -41,18 +44,79 @@ int Width(const SheetModel& m, int col) {
                                                                  : m.defaultColWidthTwips;
 }
 
+int Height(const SheetModel& m, int row) {
+  const std::size_t i = static_cast<std::size_t>(row - 1);
+  return i < m.rows.size() && m.rows[i].heightTwips >= 0 ? m.rows[i].heightTwips
+                                                         : m.defaultRowHeightTwips;
+}
+
+// Every template of the host, by file name, loaded.
+std::vector<std::pair<std::string, SheetModel>> LoadTemplates() {
+  std::vector<fs::path> paths;
+  for (const auto& entry : fs::directory_iterator(fs::path(QZV_SOURCE_DIR) / "host/templates")) {
+    if (entry.path().extension() == ".xlsx") paths.push_back(entry.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::pair<std::string, SheetModel>> templates;
+  for (const fs::path& path : paths) {
+    templates.emplace_back(path.filename().string(), LoadXlsx(path.string()));
+  }
+  if (templates.empty()) ADD_FAILURE() << "no template in host/templates";
+  return templates;
+}
+
+// The height a text needs in a cell of the given style and width, as the sheet's row fit
+// measures it with the real measurer.
+int NeedTwips(const std::string& text, const CellStyle& style, int width) {
+  SheetModel scratch;
+  scratch.colWidthsTwips = {static_cast<std::int16_t>(width)};
+  scratch.rows.resize(1);
+  scratch.rows[0].cells.push_back(Cell{text, scratch.styles.Intern(style)});
+  MemorySheet sheet(std::move(scratch));
+  sheet.AutoFitRowHeights(1, 1, 1, 1, false);
+  return sheet.GetRowHeight(1);
+}
+
+// Every caption of every template - column headings, titles, the labels of the closing rows -
+// fits its cell (or the merge it opens): a wrapped caption takes no more lines than the cell's
+// rows are high, one that does not wrap is no wider than the cell. The page-number text and
+// the project-name cell, which the layouts write, are tested on their own.
+TEST(HostTemplates, EveryCaptionFitsItsCell) {
+  const auto measurer = MakePangoMeasurer();
+  for (const auto& [name, m] : LoadTemplates()) {
+    SCOPED_TRACE(name);
+    for (int row = 1; row <= static_cast<int>(m.rows.size()); ++row) {
+      for (int col = 1; col <= static_cast<int>(m.rows[row - 1].cells.size()); ++col) {
+        const auto* text = std::get_if<std::string>(&CellAt(m, row, col)->value);
+        if (text == nullptr || text->empty() || (row == 3 && col == 1)) continue;
+        if (row == 3 && text->rfind("第1页", 0) == 0) continue;
+        const Merge* merge = MergeAt(m, row, col);
+        if (merge != nullptr && (merge->row1 != row || merge->col1 != col)) continue;
+        int width = 0, height = 0;
+        for (int c = col; c <= (merge ? merge->col2 : col); ++c) width += Width(m, c);
+        for (int r = row; r <= (merge ? merge->row2 : row); ++r) height += Height(m, r);
+        const CellStyle& style = m.styles.Get(CellAt(m, row, col)->style);
+        const std::string where =
+            "\"" + *text + "\" in (" + std::to_string(row) + ", " + std::to_string(col) + ")";
+        EXPECT_LE(NeedTwips(*text, style, width), height) << where;
+        if (!style.wordWrap) {
+          EXPECT_LE(measurer->TextWidthTwips(style.font, *text),
+                    width - 2 * MemorySheet::kCellMarginTwips)
+              << where;
+        }
+      }
+    }
+  }
+}
+
 // Every template carries page 1's page-number text in row 3, where the layout writes
 // "第k页 共n页" on every page. A right-aligned text that is wider than its cell (or the merge
 // it opens) runs on into the empty cells left of it, unless a merge stands there: the project
 // name's merged cell would cut off its left end. Measured for a report of 99 pages.
 TEST(HostTemplates, PageNumberTextFitsItsCellsInRowThree) {
   const auto measurer = MakePangoMeasurer();
-  int templates = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(QZV_SOURCE_DIR) / "host/templates")) {
-    if (entry.path().extension() != ".xlsx") continue;
-    ++templates;
-    SCOPED_TRACE(entry.path().filename().string());
-    const SheetModel m = LoadXlsx(entry.path().string());
+  for (const auto& [name, m] : LoadTemplates()) {
+    SCOPED_TRACE(name);
     int pageCol = 0;
     for (int col = 1; col <= 20 && pageCol == 0; ++col) {
       const Cell* cell = CellAt(m, 3, col);
@@ -73,7 +137,6 @@ TEST(HostTemplates, PageNumberTextFitsItsCellsInRowThree) {
     EXPECT_LE(measurer->TextWidthTwips(style.font, "第99页 共99页"), room)
         << "page-number cell in column " << pageCol;
   }
-  EXPECT_GE(templates, 1);
 }
 
 }  // namespace
