@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config binutils clang libclang-rt-14-dev clang-format git
   libsqlite3-dev sqlite3
   libxlsxwriter-dev libminizip-dev zlib1g-dev libpugixml-dev
-  libpango1.0-dev libfontconfig-dev fonts-wqy-microhei
+  libpango1.0-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl
 )

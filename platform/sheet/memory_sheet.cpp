@@ -474,17 +474,17 @@ int MemorySheet::WrappedLineCount(const FontStyle& font, std::string_view line, 
 
 int MemorySheet::LineCount(const FontStyle& font, std::string_view text, bool wrap,
                            int widthTwips) {
-  // Logical lines: broken at CR LF, LF and CR; a break at the very end opens no further line.
+  // Logical lines: broken at CR LF, LF and CR; a break at the very end opens an empty last line.
   int lines = 0;
   std::size_t start = 0;
-  do {
+  for (;;) {
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(start, end - start);
     lines += wrap && !line.empty() ? WrappedLineCount(font, line, widthTwips) : 1;
     if (end == text.size()) break;
     start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  } while (start < text.size());
+  }
   return lines;
 }
 

@@ -60,7 +60,8 @@
 // Fit. AutoFitRowHeights(r1, c1, r2, c2, keepLarger) sets each row of r1..r2 to the height the
 // non-empty cells of columns c1..c2 in it need, smaller as well as larger:
 //   height = max over those cells of (lines x line height of the cell's font + kFitPaddingTwips)
-// A text is broken into lines at CR LF, LF and CR (a break at the very end opens no further line);
+// A text is broken into lines at CR LF, LF and CR (a break at the very end opens an empty last
+// line, as a spreadsheet program draws one);
 // when the cell's word-wrap or multi-line flag is set, each line is also wrapped at the width of
 // its column (of its merged columns, for a merge within one row) less 2 x kCellMarginTwips: a
 // word of Latin letters and digits wraps whole at a blank (and is broken by characters only when

@@ -1,12 +1,17 @@
 // Text measurers: Pango over a private fontconfig configuration, and a fixed one for tests.
 //
-// The Pango measurer sees one font only, WenQuanYi Micro Hei from Debian's fonts-wqy-microhei,
-// loaded into a fontconfig configuration of its own (the machine's fonts and settings are never
-// read), and every family name is mapped onto it: 宋体, SimSun, 黑体, Arial and the rest all
-// measure alike, and the same text measures the same on every machine that has the package.
-// The font map works at 1440 dots per inch, so one device unit is one twip and hinting has no
-// visible effect. A text's width is the sum of the advance widths of its characters (no kerning),
-// each measured once per font and kept; the line height is the font's ascent plus descent.
+// The Pango measurer sees two fonts only, loaded from their Debian packages into a fontconfig
+// configuration of its own (the machine's fonts and settings are never read): WenQuanYi Micro
+// Hei (fonts-wqy-microhei), which stands in for every CJK face a template names (宋体, SimSun,
+// 黑体 ...), and DejaVu Sans (fonts-dejavu-core), the face a Linux spreadsheet program draws the
+// Latin letters, digits and signs of such a cell with. A character is measured in both and
+// counts with the wider of the two advances (a CJK character, which DejaVu Sans lacks, measures
+// as WenQuanYi's); a line is as high as the taller of the two fonts (ascent plus descent). So a
+// text is never measured narrower or lower than either face draws it, and the same text
+// measures the same on every machine that has the two packages, whatever font the template
+// names. The font map works at 1440 dots per inch, so one device unit is one twip and hinting
+// has no visible effect. A text's width is the sum of the advance widths of its characters (no
+// kerning), each measured once per font and kept.
 #include "platform/sheet/text_measure.h"
 
 #include <fontconfig/fontconfig.h>
@@ -14,6 +19,7 @@
 #include <pango/pangoft2.h>
 #include <qzv/qzv.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -23,19 +29,23 @@ namespace qzv::sheet {
 
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-constexpr const char* kFamily = "WenQuanYi Micro Hei";
+struct FontFile {
+  const char* path;
+  const char* package;
+};
+constexpr FontFile kFontFiles[] = {
+    {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "fonts-wqy-microhei"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
+};
+constexpr const char* kCjkFamily = "WenQuanYi Micro Hei";
+constexpr const char* kLatinFamily = "DejaVu Sans";
 
-// Every requested family becomes the one loaded font; no hinting, so that metrics do not depend
-// on rendering settings.
+// No hinting, so that metrics do not depend on rendering settings. The measurer names its two
+// families itself; a character one of them lacks falls back on the other.
 constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
-  <match target="pattern">
-    <edit name="family" mode="assign_replace" binding="strong">
-      <string>WenQuanYi Micro Hei</string>
-    </edit>
-  </match>
   <match target="font">
     <edit name="hinting" mode="assign"><bool>false</bool></edit>
     <edit name="hintstyle" mode="assign"><const>hintnone</const></edit>
@@ -122,11 +132,16 @@ PangoFonts& SharedPangoFonts() {
     FcConfig* config = FcConfigCreate();
     if (!config) throw Error("text measure: fontconfig could not make a configuration");
     const auto* xml = reinterpret_cast<const FcChar8*>(kFontConfig);
-    if (!FcConfigParseAndLoadFromMemory(config, xml, FcTrue) ||
-        !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kFontFile))) {
+    if (!FcConfigParseAndLoadFromMemory(config, xml, FcTrue)) {
       FcConfigDestroy(config);
-      throw Error(std::string("text measure: cannot load the font ") + kFontFile +
-                  " (Debian package fonts-wqy-microhei)");
+      throw Error("text measure: fontconfig rejected the measurer's configuration");
+    }
+    for (const FontFile& file : kFontFiles) {
+      if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.path))) {
+        FcConfigDestroy(config);
+        throw Error(std::string("text measure: cannot load the font ") + file.path +
+                    " (Debian package " + file.package + ")");
+      }
     }
     PangoFontMap* map = pango_ft2_font_map_new();
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
@@ -145,7 +160,10 @@ class PangoMeasurer : public TextMeasurer {
   PangoMeasurer() : fonts_(SharedPangoFonts()) {}
 
   ~PangoMeasurer() override {
-    for (Font& f : cache_) pango_font_description_free(f.desc);
+    for (Font& f : cache_) {
+      pango_font_description_free(f.cjk);
+      pango_font_description_free(f.latin);
+    }
   }
 
   PangoMeasurer(const PangoMeasurer&) = delete;
@@ -169,7 +187,8 @@ class PangoMeasurer : public TextMeasurer {
     std::string name;
     std::int16_t sizeTwentieths;
     bool bold, italic;
-    PangoFontDescription* desc;
+    PangoFontDescription* cjk;    // WenQuanYi Micro Hei
+    PangoFontDescription* latin;  // DejaVu Sans
     int lineHeightTwips;
     std::unordered_map<char32_t, int> widths;  // Pango units
   };
@@ -181,33 +200,49 @@ class PangoMeasurer : public TextMeasurer {
         return f;
       }
     }
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, style.name.empty() ? kFamily : style.name.c_str());
-    // Twentieths of a point: size x PANGO_SCALE / 20 points.
-    pango_font_description_set_size(desc, style.sizeTwentieths * PANGO_SCALE / 20);
-    pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    PangoFontMetrics* metrics = pango_context_get_metrics(fonts_.context, desc, fonts_.language);
-    const int units =
-        pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
-    pango_font_metrics_unref(metrics);
+    PangoFontDescription* cjk = Describe(kCjkFamily, style);
+    PangoFontDescription* latin = Describe(kLatinFamily, style);
+    const int units = std::max(LineHeightUnits(cjk), LineHeightUnits(latin));
     cache_.push_back({style.name,
                       style.sizeTwentieths,
                       style.bold,
                       style.italic,
-                      desc,
+                      cjk,
+                      latin,
                       (units + PANGO_SCALE / 2) / PANGO_SCALE,
                       {}});
     return cache_.back();
   }
 
-  int MeasureChar(const Font& f, char32_t cp) {
-    const std::string text = Utf8(cp);
-    pango_layout_set_font_description(fonts_.layout, f.desc);
+  static PangoFontDescription* Describe(const char* family, const FontStyle& style) {
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family);
+    // Twentieths of a point: size x PANGO_SCALE / 20 points.
+    pango_font_description_set_size(desc, style.sizeTwentieths * PANGO_SCALE / 20);
+    pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(desc, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return desc;
+  }
+
+  int LineHeightUnits(const PangoFontDescription* desc) {
+    PangoFontMetrics* metrics = pango_context_get_metrics(fonts_.context, desc, fonts_.language);
+    const int units =
+        pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
+    pango_font_metrics_unref(metrics);
+    return units;
+  }
+
+  int Advance(const PangoFontDescription* desc, const std::string& text) {
+    pango_layout_set_font_description(fonts_.layout, desc);
     pango_layout_set_text(fonts_.layout, text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
     pango_layout_get_extents(fonts_.layout, nullptr, &logical);
     return logical.width;
+  }
+
+  int MeasureChar(const Font& f, char32_t cp) {
+    const std::string text = Utf8(cp);
+    return std::max(Advance(f.cjk, text), Advance(f.latin, text));
   }
 
   PangoFonts& fonts_;

@@ -19,8 +19,9 @@ class TextMeasurer {
   virtual int TextWidthTwips(const FontStyle& font, std::string_view text) = 0;
 };
 
-// Pango over a private fontconfig configuration that maps every font name onto the bundled CJK
-// font, so the same text measures the same on every machine.
+// Pango over a private fontconfig configuration holding WenQuanYi Micro Hei and DejaVu Sans: every
+// font name measures alike, each character as the wider of the two faces, each line as the
+// taller, so the same text measures the same on every machine.
 std::shared_ptr<TextMeasurer> MakePangoMeasurer();
 // Every character the same width, every line the same height: for tests with exact heights.
 std::shared_ptr<TextMeasurer> MakeFixedMeasurer(int charWidthTwips, int lineHeightTwips);

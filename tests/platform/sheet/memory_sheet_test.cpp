@@ -272,7 +272,9 @@ TEST_F(SheetTest, FitSetsTheHeightTheContentsNeed) {
       {"no wrap keeps a long line", "一二三四五六七八九十", false, 500, 1},
       {"CR LF breaks", "甲\r\n乙\r\n丙", false, 500, 3},
       {"LF and CR break alone", "甲\n乙\r丙", false, 500, 3},
-      {"a break at the end opens no line", "甲\r\n乙\r\n", false, 500, 2},
+      {"a break at the end opens an empty line", "甲\r\n乙\r\n", false, 500, 3},
+      {"a lone break is two empty lines", "\r\n", false, 500, 2},
+      {"a lone LF at the end counts too", "甲\n", true, 500, 2},
       {"an empty line between breaks counts", "甲\r\n\r\n乙", false, 500, 3},
       {"CJK wraps by characters", "一二三四五六七", true, 300 + inner, 3},
       {"exact fit stays on one line", "一二三", true, 300 + inner, 1},
@@ -375,9 +377,9 @@ TEST_F(SheetTest, MeasuringATextByWritingItAndSettingTheRowBack) {
   const std::int16_t h0 = sheet_.GetRowHeight(8);
   sheet_.SetActiveCell(8, 3);
   sheet_.SetMultiLineFlag(true);
-  sheet_.SetText("一二三四\r\n");
+  sheet_.SetText("一二三四\r\n");  // two wrapped lines and the empty one after the break
   sheet_.AutoFitRowHeights(8, 1, 8, 11, false);
-  EXPECT_EQ(sheet_.GetRowHeight(8), 2 * kLineHeight + kPad);
+  EXPECT_EQ(sheet_.GetRowHeight(8), 3 * kLineHeight + kPad);
   sheet_.SetText("");
   sheet_.SetRowHeight(8, h0);
   EXPECT_EQ(sheet_.Text(), "");
@@ -643,6 +645,36 @@ TEST(PangoMeasurer, GivesPlausibleDeterministicHeights) {
   FontStyle big = font;
   big.sizeTwentieths = 400;
   EXPECT_GT(a->LineHeightTwips(big), line * 3 / 2);
+}
+
+// A Linux spreadsheet program draws the Latin letters, digits and signs of a 宋体 cell with DejaVu
+// Sans, whose advances and line height are larger than the CJK face's: the measurer never gives
+// less. DejaVu Sans, in 2048ths of an em: digits 1303, "W" 2025, "C" 1430, "m" 1995, blank 651;
+// ascent + descent 2384.
+TEST(PangoMeasurer, MeasuresLatinTextNoNarrowerThanTheWesternFace) {
+  auto m = MakePangoMeasurer();
+  struct Case {
+    const char* text;
+    double ems;  // DejaVu Sans advance of the text
+  };
+  for (std::int16_t size : {180, 200, 240}) {
+    FontStyle font;
+    font.sizeTwentieths = size;
+    SCOPED_TRACE(size);
+    for (const Case& c :
+         std::vector<Case>{{"0123456789", 10 * 1303 / 2048.0},
+                           {"WWWW", 4 * 2025 / 2048.0},
+                           {"C30 1000m3", (1430 + 7 * 1303 + 651 + 1995) / 2048.0}}) {
+      SCOPED_TRACE(c.text);
+      EXPECT_GE(m->TextWidthTwips(font, c.text), static_cast<int>(c.ems * size));
+    }
+    EXPECT_GE(m->LineHeightTwips(font), static_cast<int>(2384 / 2048.0 * size));
+    // CJK characters keep their own width, about one em.
+    EXPECT_NEAR(m->TextWidthTwips(font, "工程名称"), 4 * size, size / 5);
+  }
+  FontStyle bold;
+  bold.bold = true;
+  EXPECT_GE(m->TextWidthTwips(bold, "0123456789"), 10 * 1391 / 2048.0 * 200);  // DejaVu Sans Bold
 }
 
 TEST(PangoMeasurer, FitsTwoLinesTallerThanOne) {

@@ -267,7 +267,8 @@ TEST_F(AnalysisTable, OneRowBlockCarriesItsNumberCodeNameAndPriceText) {
   for (int c = 5; c <= 9; ++c) EXPECT_EQ(Number(6, c), values[c - 5]) << "column " << c;
   EXPECT_EQ(Text(6, 10), "");
   EXPECT_EQ(Text(6, 11), "1234.57 元/t");
-  EXPECT_EQ(Height(6), 355);
+  // The name's line end opens an empty last line: 2 x 295 + 60 = 650, and the fit allowance.
+  EXPECT_EQ(Height(6), 650 + 200);
   // A one-row block merges nothing; only the template's heading merges stand.
   EXPECT_EQ(model().merges.size(), 5u);
   EXPECT_EQ(Border(6, 1).left, 2);
@@ -289,7 +290,10 @@ TEST_F(AnalysisTable, BlockCellsAreMergedOverTheBlock) {
   EXPECT_EQ(Text(6, 11), "11 元/m3");
   EXPECT_EQ(Text(9, 1), "2");
   EXPECT_EQ(Text(9, 11), "12 元/m3");
-  for (int row = 6; row <= 9; ++row) EXPECT_EQ(Height(row), 355) << "row " << row;
+  // Each name with its empty last line, 650 twips, shared by its rows: block 1's three rows and
+  // block 2's one.
+  for (int row = 6; row <= 8; ++row) EXPECT_EQ(Height(row), 355) << "row " << row;
+  EXPECT_EQ(Height(9), 650 + 200);
 }
 
 TEST_F(AnalysisTable, OneRowBlockWithoutCodeTakesTheCodeBelowIt) {
@@ -305,19 +309,20 @@ TEST_F(AnalysisTable, OneRowBlockWithoutCodeTakesTheCodeBelowIt) {
 }
 
 TEST_F(AnalysisTable, NameShareRaisesTheRowsOfTheBlock) {
-  // Five lines on one row need 5 x 295 + 60 = 1535 twips: 511 for each of three rows.
+  // Five lines and the empty one after the last line end need 6 x 295 + 60 = 1830 twips on one
+  // row: 610 for each of three rows.
   const std::string tall = "一\r\n二\r\n三\r\n四\r\n五";
   AddItem(1, "A001", tall, 2);
   AddItem(2, "B001", tall, 0);
-  AddItem(3, "C001", "丙\r\n丁", 2);  // 650 twips over three rows: below 355 each
+  AddItem(3, "C001", "丙\r\n丁", 2);  // 945 twips over three rows: below 355 each
   Load();
   Run();
   // The final fit of the price cell keeps the block's first row at its raise.
-  EXPECT_EQ(Height(6), 511 + 200);
-  EXPECT_EQ(Height(7), 511 + 200);
-  EXPECT_EQ(Height(8), 511 + 200);
+  EXPECT_EQ(Height(6), 610 + 200);
+  EXPECT_EQ(Height(7), 610 + 200);
+  EXPECT_EQ(Height(8), 610 + 200);
   // A one-row block: the name's own height and the fit allowance.
-  EXPECT_EQ(Height(9), 1535 + 200);
+  EXPECT_EQ(Height(9), 1830 + 200);
   for (int row = 10; row <= 12; ++row) EXPECT_EQ(Height(row), 355) << "row " << row;
 }
 
@@ -332,13 +337,16 @@ struct PageCase {
 
 TEST_F(AnalysisTable, BlocksMoveWholeToTheNextPage) {
   const PageCase cases[] = {
-      // 1995 + 355 + 710 = 3060 = U - 450: the page is full and block 2 stays.
-      {"ends exactly at U - 450", {399, 399, 399, 399, 399}, 3510, false, 0, 0},
-      // One twip more: block 2 moves behind a filler of U - (1996 + 355) - 450.
-      {"one twip more", {399, 399, 399, 399, 400}, 3510, true, 709, 354},
-      // 2030 + 355 = U - 450: exactly 450 left, no filler before the moved block; its page
-      // is then fuller than U - 450, so no filler after it either.
-      {"exactly 450 left", {406, 406, 406, 406, 406}, 2835, true, 0, 0},
+      // Block 1 is one row of 850 (its name and the empty line after it, and the fit
+      // allowance), block 2 two rows of 355. 1995 + 850 + 710 = 3555 = U - 450: the page is
+      // full and block 2 stays.
+      {"ends exactly at U - 450", {399, 399, 399, 399, 399}, 4005, false, 0, 0},
+      // One twip more: block 2 moves behind a filler of U - (1996 + 850) - 450; page 2 ends
+      // with a filler of U - (1996 + 710) - 450.
+      {"one twip more", {399, 399, 399, 399, 400}, 4005, true, 709, 849},
+      // 2030 + 850 = U - 450: exactly 450 left, no filler before the moved block; page 2
+      // ends with a filler of U - (2030 + 710) - 450.
+      {"exactly 450 left", {406, 406, 406, 406, 406}, 3330, true, 0, 140},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 // The layouts of the composite unit-price analysis tables by norm line, on work rows written
 // straight into their tables and a template whose heights are known to the twip: every line of
-// text is 295 twips and a fitted one-line row 355 (295 + the fit padding of 60).
+// text is 295 twips and a fitted one-line row 355 (295 + the fit padding of 60). A name text ends
+// in a line end, which opens an empty last line: a one-line name needs 2 x 295 + 60 = 650, and a
+// block of one row is raised to that share + 50.
 #include <gtest/gtest.h>
 #include <qzv/qzv.h>
 
@@ -16,8 +18,10 @@
 namespace qzv::testing {
 namespace {
 
-constexpr int kHeading = 2000;  // heading rows 1 to 5, 400 each
-constexpr int kRow = 355;       // a fitted row of one line
+constexpr int kHeading = 2000;     // heading rows 1 to 5, 400 each
+constexpr int kRow = 355;          // a fitted row of one line
+constexpr int kOneLineName = 650;  // a row fitted to a one-line name and its empty last line
+constexpr int kOneRowBlock = kOneLineName + 50;
 constexpr int kNameWidth = 3000;
 
 // Title rows 1 to 3, column-heading rows 4 and 5 (merged over both rows where the layout merges
@@ -187,9 +191,11 @@ TEST_F(NormLineAnalysisLayout, OnePageOfBlocksWithMergedNumberCodeNameAndPrice) 
       EXPECT_EQ(CellNumber(*sheet_, 6, 7), 0.25);
     }
 
-    // Four rows of one line, then the template row below them takes the rest of the page.
-    for (int row = 6; row <= 9; ++row) EXPECT_EQ(Height(row), kRow) << row;
-    EXPECT_EQ(Height(10), 7020 - kHeading - 4 * kRow - 450);
+    // Three rows of one line and the one-row block raised for its name, then the template row
+    // below them takes the rest of the page.
+    for (int row = 6; row <= 8; ++row) EXPECT_EQ(Height(row), kRow) << row;
+    EXPECT_EQ(Height(9), kOneRowBlock);
+    EXPECT_EQ(Height(10), 7020 - kHeading - 3 * kRow - kOneRowBlock - 450);
     EXPECT_EQ(Border(10, 1), (sheet::BorderStyle{2, 1, 1, 2}));
     EXPECT_EQ(Border(10, 5), (sheet::BorderStyle{1, 1, 1, 2}));
     EXPECT_EQ(Border(10, n), (sheet::BorderStyle{1, 2, 1, 2}));
@@ -224,7 +230,7 @@ TEST_F(NormLineAnalysisLayout, TheLastRowFitsToTheTwipAndTheFillerNeedsMoreThan4
       {3871, 1, 10, 1, false},  // 451 left: a filler row of 1 twip
       {3870, 1, 0, 0, true},    // exactly U - 450: fits; 450 left: no filler
       // One twip less: the last row moves; 3869 - (2000 + 355) = 1514 left on page 2.
-      {3869, 2, 15, 1064, false},
+      {3869, 2, 15, 3869 - (2000 + kOneLineName + 200) - 450, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("U = " + std::to_string(c.usableHeight));
@@ -246,7 +252,7 @@ TEST_F(NormLineAnalysisLayout, TheLastRowFitsToTheTwipAndTheFillerNeedsMoreThan4
       // The first row of the second block stays on page 1 as a block part of its own and
       // takes the page's rest of 354; the item subtotal row opens page 2 and is closed alone.
       EXPECT_EQ(PageBreaks(), std::vector<int>{9});
-      EXPECT_EQ(Height(8), kRow + 354);
+      EXPECT_EQ(Height(8), kOneLineName + 200);
       for (int col = 1; col <= 11; ++col) EXPECT_EQ(Border(8, col).bottom, 2) << col;
       ExpectPartCells(8, 8, "2", "乙\r\n", "12.3 元/m3");
       ExpectPartCells(14, 14, "2", "乙\r\n", "12.3 元/m3");
@@ -295,8 +301,9 @@ TEST_F(NormLineAnalysisLayout, APageRestAbove600BecomesAFillerRowElseTheLastRowT
   }
 }
 
-// A page that holds five rows of 355 (with 50 twips to spare) after a run of one-row blocks, then
-// a block of three detail lines and its subtotal row, of which row k no longer fits.
+// A page that holds a run of one-row blocks (700 each, raised for their names), then k - 1 rows of
+// 355 of a block of three detail lines and its subtotal row, with 50 twips to spare (345 for
+// k = 2, so that the block's first row, tested at its name's 650, fits): row k no longer fits.
 TEST_F(NormLineAnalysisLayout, ABlockSplitAtAPageBreakIsClosedOnBothPages) {
   for (int k = 2; k <= 4; ++k) {
     SCOPED_TRACE("row " + std::to_string(k) + " of the block moves");
@@ -305,28 +312,32 @@ TEST_F(NormLineAnalysisLayout, ABlockSplitAtAPageBreakIsClosedOnBothPages) {
     for (int b = 1; b <= before; ++b) AddBlock(std::to_string(b), "单行", {});
     const std::string number = std::to_string(before + 1);
     AddBlock(number, "分页项目", {"一", "二", "三"}, 7.5, "t");
-    const int u = kHeading + 5 * kRow + 450 + 50;
+    const int spare = k == 2 ? 345 : 50;
+    const int u = kHeading + before * kOneRowBlock + (k - 1) * kRow + 450 + spare;
     Run(u);
 
     ASSERT_EQ(PageBreaks(), std::vector<int>{11});
-    // Page 1: the block's first k - 1 rows end at row 10, which takes the page's rest.
+    // Page 1: the block's first k - 1 rows end at row 10, which takes the page's rest. A part
+    // of one row is fitted to its name with the fit allowance, which takes more than the rest.
     ExpectPartCells(12 - k, 10, number, "分页项目\r\n", "7.5 元/t");
-    EXPECT_EQ(Height(10), kRow + 50);
-    // Page 2: headings at rows 11 to 15, the rest of the block from row 16.
+    EXPECT_EQ(Height(10), k == 2 ? kOneLineName + 200 : kRow + 50);
+    // Page 2: headings at rows 11 to 15, the rest of the block from row 16; the subtotal row
+    // alone is fitted to the name with the fit allowance.
     const int last = 20 - k;
     ExpectPartCells(16, last, number, "分页项目\r\n", "7.5 元/t");
     EXPECT_EQ(Text(last, 5), "小  计");
     EXPECT_EQ(Text(16, 4), k == 4 ? "" : "1-" + std::to_string(k));
     EXPECT_EQ(Text(13, 10), "第2页 共2页");
-    EXPECT_EQ(Height(last + 1), u - kHeading - (last - 15) * kRow - 450);
+    const int page2 = k == 4 ? kOneLineName + 200 : (last - 15) * kRow;
+    EXPECT_EQ(Height(last + 1), u - kHeading - page2 - 450);
   }
 }
 
 // A block of two rows whose three-line name (945 twips on one row) gives each row a share of
-// 472: both are raised to 522 when the subtotal row is tested, 334 twips more than the rows'
-// own 2 x 355.
+// 620 (1240 twips on one row, with the empty line after the name's line end): both are raised to
+// 670 when the subtotal row is tested, 630 twips more than the rows' own 2 x 355.
 TEST_F(NormLineAnalysisLayout, TheRaisesOfTheNameCountInTheSubtotalRowsPageTest) {
-  const int raised = kHeading + 2 * kRow + 334;
+  const int raised = kHeading + 2 * kRow + 630;
   for (int u : {raised + 450, raised + 449}) {
     SCOPED_TRACE("U = " + std::to_string(u));
     Reset(kTwin5);
@@ -334,7 +345,7 @@ TEST_F(NormLineAnalysisLayout, TheRaisesOfTheNameCountInTheSubtotalRowsPageTest)
     Run(u);
     if (u == raised + 450) {
       EXPECT_TRUE(PageBreaks().empty());
-      EXPECT_EQ(Height(7), 522);
+      EXPECT_EQ(Height(7), 670);
       continue;
     }
     // It would fit at its own height; raised, it moves to page 2 and is closed there alone.
@@ -351,8 +362,9 @@ TEST_F(NormLineAnalysisLayout, RowsLowerThanTheNameShareAreRaisedToItPlus50) {
     std::string name;
     int raisedTo;  // 0: nothing raised
   };
-  // Over three rows: five lines (1535 twips) give a share of 511; two lines (650) give 216.
-  const Case cases[] = {{"一\r\n二\r\n三\r\n四\r\n五", 561}, {"一\r\n二", 0}};
+  // Over three rows, with the empty line after the name's line end: five lines (1830 twips) give
+  // a share of 610; two lines (945) give 315.
+  const Case cases[] = {{"一\r\n二\r\n三\r\n四\r\n五", 660}, {"一\r\n二", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reset(kTwin5);
@@ -364,15 +376,17 @@ TEST_F(NormLineAnalysisLayout, RowsLowerThanTheNameShareAreRaisedToItPlus50) {
 }
 
 // After a one-row block, the first row of the next block is tested at the height its two-line
-// name needs (650) rather than its own 355; once it fits the page keeps its own height.
+// name needs (945 with its empty last line) rather than its own 355; once it fits the page keeps
+// its own height.
 TEST_F(NormLineAnalysisLayout, ALaterBlocksFirstRowIsTestedAtItsNameHeight) {
   struct Case {
     int usableHeight;
     int firstBreak;  // 0: one page
   };
-  // 2355 + 650 = 3005 does not fit into 3404 - 450; the block at its rows' own heights fills
-  // 3870 - 450 = 3420 exactly.
-  const Case cases[] = {{3404, 7}, {3870, 0}};
+  // After the one-row block (2000 + 700), 2700 + 945 (the two-line name with its empty last
+  // line) does not fit into 3749 - 450; the block at its rows' own heights fills
+  // 4215 - 450 = 2700 + 3 x 355 exactly.
+  const Case cases[] = {{3749, 7}, {4215, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("U = " + std::to_string(c.usableHeight));
     Reset(kTwin5);
@@ -386,7 +400,7 @@ TEST_F(NormLineAnalysisLayout, ALaterBlocksFirstRowIsTestedAtItsNameHeight) {
     }
     ASSERT_FALSE(PageBreaks().empty());
     EXPECT_EQ(PageBreaks().front(), c.firstBreak);
-    EXPECT_EQ(Height(6), kRow + 599);  // the page's last row takes the rest of 599
+    EXPECT_EQ(Height(6), kOneRowBlock + 599);  // the page's last row takes the rest of 599
     EXPECT_EQ(Text(12, 1), "2");
     EXPECT_EQ(Text(12, 4), "1-1");
   }
