@@ -11,10 +11,12 @@
 // into the sheet beforehand and saves the laid-out sheet afterwards. Exit status 0 on success,
 // 1 when a step fails (the message names the unit and the step), 2 for a bad command line.
 #include <qzv/qzv.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "host/progress.h"
 #include "host/sample/sample_project.h"
 #include "host/units.h"
+#include "platform/db/project_lock.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite_connection.h"
 #include "platform/printer/paper_printer.h"
@@ -51,6 +54,9 @@ constexpr const char* kUsage =
     "      and FBFXGCLQD.ini in DIR (default: the project's folder)\n"
     "  qzv-report units\n"
     "      lists the report units, whether they are built, and their reports\n";
+
+// How long a run waits for another run on the same project to end.
+constexpr std::chrono::milliseconds kProjectWait = std::chrono::seconds(10);
 
 // A bad command line: usage on stderr, exit status 2.
 struct UsageError {
@@ -182,8 +188,79 @@ std::string PaperOfTemplate(int xlsxPaperCode) {
   return "A4";
 }
 
-void CheckCreateResult(const char* result) {
-  if (result != nullptr && *result != '\0') throw Error(GbkToUtf8(result));
+// The host's connection as the library sees it: every call passes to the project's connection,
+// and the last failure is kept, so that the host can say why a create failed. The library's
+// result text for that names only the table.
+class RecordingConnection : public Connection {
+ public:
+  explicit RecordingConnection(Connection& inner) : inner_(inner) {}
+
+  std::string ConnectionString() const override { return inner_.ConnectionString(); }
+  void Execute(std::string_view sql, const std::vector<Variant>& params) override {
+    Recorded([&] { inner_.Execute(sql, params); });
+  }
+  RecordSet Select(std::string_view sql, const std::vector<Variant>& params) override {
+    return Recorded([&] { return inner_.Select(sql, params); });
+  }
+  std::vector<ColumnInfo> TableColumns(std::string_view table) override {
+    return Recorded([&] { return inner_.TableColumns(table); });
+  }
+  void BeginTransaction() override {
+    Recorded([&] { inner_.BeginTransaction(); });
+  }
+  void Commit() override {
+    Recorded([&] { inner_.Commit(); });
+  }
+
+  void ForgetFailure() { lastFailure_.clear(); }
+  const std::string& lastFailure() const { return lastFailure_; }
+
+ private:
+  template <typename F>
+  auto Recorded(F&& f) -> decltype(f()) {
+    try {
+      return f();
+    } catch (const std::exception& e) {
+      lastFailure_ = e.what();
+      throw;
+    }
+  }
+
+  Connection& inner_;
+  std::string lastFailure_;
+};
+
+// Runs a unit's create; its failure text (GBK) is the error, with the database's reason added.
+void RunCreate(const HostUnit& unit, RecordingConnection& connection) {
+  connection.ForgetFailure();
+  const char* result = unit.create(&connection);
+  if (result == nullptr || *result == '\0') return;
+  std::string message = GbkToUtf8(result);
+  if (!connection.lastFailure().empty()) message += " (" + connection.lastFailure() + ")";
+  throw Error(message);
+}
+
+// Refuses an output that is a folder, or the same file as one of the run's inputs (the same
+// device and inode, or the same path once links are resolved): saving would overwrite it.
+void CheckOutput(const std::string& out,
+                 const std::vector<std::pair<std::string, std::string>>& inputs) {
+  struct stat output {};
+  const bool exists = ::stat(out.c_str(), &output) == 0;
+  if (exists && S_ISDIR(output.st_mode)) throw Error(out + " is a folder, not a file");
+  std::error_code error;
+  const fs::path resolved = fs::weakly_canonical(fs::absolute(out), error);
+  for (const auto& [what, path] : inputs) {
+    struct stat input {};
+    bool same = exists && ::stat(path.c_str(), &input) == 0 && input.st_dev == output.st_dev &&
+                input.st_ino == output.st_ino;
+    std::error_code inputError;
+    const fs::path resolvedInput = fs::weakly_canonical(fs::absolute(path), inputError);
+    same = same || (!error && !inputError && resolvedInput == resolved);
+    if (same) {
+      throw Error(out + " is " + what + " (" + path +
+                  "): saving the report would overwrite it; nothing was touched");
+    }
+  }
 }
 
 int CountRows(Connection& connection, std::string_view table) {
@@ -225,25 +302,38 @@ int RunCommand(const std::vector<std::string>& args) {
   const std::string label(unit->prefix);
   try {
     std::optional<Progress> progress(std::in_place, label, Progress::StderrIsTerminal());
+    // Every file the run reads is known before anything is touched, so that an output that is
+    // one of them is refused first.
+    const auto givenHostFolder = arguments.Value("host-folder");
+    const fs::path hostFolder = givenHostFolder ? fs::path(*givenHostFolder)
+                                                : fs::absolute(fs::path(*project)).parent_path();
+    const auto givenTemplate = arguments.Value("template");
+    const std::string templatePath = Step(
+        "template", [&] { return givenTemplate ? *givenTemplate : FindTemplate(*unit).string(); });
+    Step("output", [&] {
+      CheckOutput(*out, {{"the project database", *project},
+                         {"the template", templatePath},
+                         {"the report database", (hostFolder / "system" / "BaoBiao.TBL").string()},
+                         {"the settings file", (hostFolder / "FBFXGCLQD.ini").string()}});
+    });
     progress->Phase("open");
-    auto connection = Step("open project",
-                           [&] { return db::OpenConnection(db::ConnectionTextForFile(*project)); });
+    // The run holds the project for itself from here to the saved file, so that two runs on
+    // one project never mix their statements. The lock is declared before the connection: it
+    // must outlive it (see ProjectLock).
+    std::optional<db::ProjectLock> lock;
+    auto projectConnection = Step(
+        "open project", [&] { return db::OpenConnection(db::ConnectionTextForFile(*project)); });
+    Step("open project", [&] { lock.emplace(*project, kProjectWait); });
+    RecordingConnection recording(*projectConnection);
+    Connection* connection = &recording;
     // The files a host keeps beside its program (the report database system/BaoBiao.TBL and
     // the settings file FBFXGCLQD.ini) are this host's data: by default they stand beside the
     // project, where `qzv-report sample` writes them, and the program folder stays untouched.
-    Step("host folder", [&] {
-      const auto given = arguments.Value("host-folder");
-      const fs::path folder =
-          given ? fs::path(*given) : fs::absolute(fs::path(*project)).parent_path();
-      SetHostFolder(folder.string());
-    });
+    Step("host folder", [&] { SetHostFolder(hostFolder.string()); });
     // The template is loaded first, so that a missing or broken one fails before the work
     // tables are touched.
     progress->Phase("template");
-    sheet::SheetModel model = Step("template", [&] {
-      const auto given = arguments.Value("template");
-      return sheet::LoadXlsx(given ? *given : FindTemplate(*unit).string());
-    });
+    sheet::SheetModel model = Step("template", [&] { return sheet::LoadXlsx(templatePath); });
     // The printer is set up as the template's page asks (a wide report's template is
     // landscape), unless the command line says otherwise. The unprintable border is a strip of
     // the paper, 1/6 inch whatever the resolution (100 dots at 600 dpi): --dpi changes how
@@ -267,25 +357,25 @@ int RunCommand(const std::vector<std::string>& args) {
       const HostUnit* filling = FindHostUnit(unit->fillingUnit);
       const std::string of = " of " + std::string(filling->prefix);
       progress->Phase("create" + of);
-      Step("create" + of, [&] { CheckCreateResult(filling->create(connection.get())); });
+      Step("create" + of, [&] { RunCreate(*filling, recording); });
       progress->Phase("refresh" + of);
-      Step("refresh" + of, [&] { filling->refresh(connection.get()); });
+      Step("refresh" + of, [&] { filling->refresh(connection); });
     }
     progress->Phase("create");
-    Step("create", [&] { CheckCreateResult(unit->create(connection.get())); });
+    Step("create", [&] { RunCreate(*unit, recording); });
     progress->Phase("refresh");
-    Step("refresh", [&] { unit->refresh(connection.get()); });
+    Step("refresh", [&] { unit->refresh(connection); });
 
     const std::size_t templateRows = model.rows.size();
     sheet::MemorySheet sheet(std::move(model));
 
     progress->Phase("report");
-    Step("report", [&] { unit->report(connection.get(), &sheet, &printer); });
+    Step("report", [&] { unit->report(connection, &sheet, &printer); });
 
     const int rows = Step("count rows", [&] {
       return unit->workTable.empty()
                  ? static_cast<int>(sheet.model().rows.size()) - static_cast<int>(templateRows)
-                 : CountRows(*connection, unit->workTable);
+                 : CountRows(*projectConnection, unit->workTable);
     });
     progress->Phase("save");
     Step("save", [&] {

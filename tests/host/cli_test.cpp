@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/db/project_lock.h"
 #include "platform/db/sqlite_connection.h"
 #include "platform/sheet/xlsx.h"
 #include "testing/temp_folder.h"
@@ -92,6 +100,7 @@ TEST(Cli, FailingStepIsNamedWithTheUnit) {
   const std::string noCreate = damaged("view.db", "CREATE VIEW P_CTJJ_YSB1 AS SELECT 1 AS x");
   const std::string noBill = damaged("nobill.db", "DROP TABLE QD");
   const std::string noInfo = damaged("noinfo.db", "DROP TABLE jbxx");
+  const std::string gbk = damaged("gbk.db", "UPDATE QD SET xmmc = CAST(X'B9A4B3CC' AS TEXT)");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -108,12 +117,20 @@ TEST(Cli, FailingStepIsNamedWithTheUnit) {
       {{"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out",
         folder.File("stdout") + "/o.xlsx"},
        "qzv-report: CTJJ_YSB1: save failed: "},
+      {{"run", "CTJJ_YSB1", "--project", folder.File("p.db"), "--out", folder.File("o.xlsx"),
+        "--template", folder.path()},
+       "qzv-report: CTJJ_YSB1: template failed: " + folder.path() + ": is a folder, not a file\n"},
+      // The library's result text names the table; the host adds the database's reason.
       {{"run", "CTJJ_YSB1", "--project", noCreate, "--out", folder.File("o.xlsx")},
-       "qzv-report: CTJJ_YSB1: create failed: 无法创建报表数据表：P_CTJJ_YSB1\n"},
+       "qzv-report: CTJJ_YSB1: create failed: 无法创建报表数据表：P_CTJJ_YSB1 (view P_CTJJ_YSB1 "
+       "already exists"},
       {{"run", "CTJJ_YSB1", "--project", noBill, "--out", folder.File("o.xlsx")},
        "qzv-report: CTJJ_YSB1: refresh failed: no such table: QD"},
       {{"run", "CTJJ_YSB1", "--project", noInfo, "--out", folder.File("o.xlsx")},
        "qzv-report: CTJJ_YSB1: report failed: no such table: jbxx"},
+      {{"run", "CTJJ_YSB1", "--project", gbk, "--out", folder.File("o.xlsx")},
+       "qzv-report: CTJJ_YSB1: refresh failed: The text in field 'xmmc' of table 'QD', record 1, "
+       "is not valid UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -122,6 +139,132 @@ TEST(Cli, FailingStepIsNamedWithTheUnit) {
     EXPECT_THAT(outcome.err, StartsWith(c.message));
     EXPECT_EQ(outcome.out, "");
   }
+}
+
+// An output that is one of the run's inputs, by any name, or a folder is refused before
+// anything is touched: the project, the template and the report database stay as they were.
+TEST(Cli, AnOutputThatIsAnInputOrAFolderIsRefusedBeforeAnythingIsTouched) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
+  const std::string project = folder.File("p.db");
+  const std::string reportDatabase = folder.File("system/BaoBiao.TBL");
+  const std::string templateCopy = folder.File("t.xlsx");
+  qzv::testing::WriteBytes(
+      templateCopy, ReadBytes(std::string(QZV_SOURCE_DIR) + "/host/templates/CTJJ_YSB1.xlsx"));
+  qzv::testing::WriteBytes(folder.File("FBFXGCLQD.ini"), "[x]\nDWQZ=1\n");
+  std::filesystem::create_symlink(project, folder.File("link.xlsx"));
+  std::filesystem::create_hard_link(project, folder.File("hard.xlsx"));
+  std::filesystem::create_directories(folder.File("folder.xlsx"));
+  std::filesystem::create_directories(folder.File("sub"));
+  const std::vector<std::string> inputs = {project, reportDatabase, templateCopy,
+                                           folder.File("FBFXGCLQD.ini")};
+  std::vector<std::string> before;
+  for (const auto& input : inputs) before.push_back(ReadBytes(input));
+  struct Case {
+    std::string out;
+    std::string says;
+  };
+  const Case cases[] = {
+      {project, "is the project database"},
+      {folder.File("sub/../p.db"), "is the project database"},
+      {folder.File("link.xlsx"), "is the project database"},
+      {folder.File("hard.xlsx"), "is the project database"},
+      {reportDatabase, "is the report database"},
+      {templateCopy, "is the template"},
+      {folder.File("FBFXGCLQD.ini"), "is the settings file"},
+      {folder.File("folder.xlsx"), "is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const Outcome outcome = RunHost(folder, {"run", "GB_FBFXGCLQDJJB_HFB", "--project", project,
+                                             "--out", c.out, "--template", templateCopy});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, StartsWith("qzv-report: GB_FBFXGCLQDJJB_HFB: output failed: " + c.out +
+                                        " " + c.says));
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      EXPECT_EQ(ReadBytes(inputs[i]), before[i]) << inputs[i];
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.xlsx")));
+}
+
+// Runs on one project at the same time take turns: each lays out the rows of one refresh,
+// never the rows of two mixed.
+TEST(Cli, RunsOnOneProjectAtTheSameTimeTakeTurns) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
+  const int runs = 6;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    std::string command;
+    for (int k = 0; k < runs; ++k) {
+      const std::string n = std::to_string(k);
+      command += std::string(QZV_BINARY_DIR) + "/qzv-report run CTJJ_YSB1 --project '" +
+                 folder.File("p.db") + "' --out '" + folder.File("o" + n + ".xlsx") + "' >'" +
+                 folder.File("out" + n) + "' 2>&1 & ";
+    }
+    ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+    for (int k = 0; k < runs; ++k) {
+      const std::string n = std::to_string(k);
+      EXPECT_THAT(ReadBytes(folder.File("out" + n)), StartsWith("CTJJ_YSB1: 120 rows, ")) << k;
+    }
+  }
+}
+
+// A run waits for the run that holds the project, a bounded time; then it fails saying the
+// project is in use, and leaves it as it was.
+TEST(Cli, ARunWaitsForTheProjectAndThenSaysItIsInUse) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
+  const std::string project = folder.File("p.db");
+  const std::vector<std::string> run = {"run",   "CTJJ_YSB1", "--project",
+                                        project, "--out",     folder.File("o.xlsx")};
+  {
+    auto held = std::make_unique<qzv::db::ProjectLock>(project, std::chrono::milliseconds(0));
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      held.reset();
+    });
+    const Outcome outcome = RunHost(folder, run);
+    release.join();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+  }
+  const std::string before = ReadBytes(project);
+  qzv::db::ProjectLock held(project, std::chrono::milliseconds(0));
+  const Outcome outcome = RunHost(folder, run);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, StartsWith("qzv-report: CTJJ_YSB1: open project failed: The project \"" +
+                                      project + "\" is in use by another run"));
+  EXPECT_EQ(ReadBytes(project), before);
+}
+
+// A project the user may only read: the create's result text names the table, and the host
+// adds the reason.
+TEST(Cli, AReadOnlyProjectSaysWhyTheCreateFailed) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost(folder, {"sample", folder.File("p.db")}).status, 0);
+  std::filesystem::permissions(
+      folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                         std::filesystem::perms::others_exec);
+  std::filesystem::permissions(folder.File("p.db"), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+  // Write permission means nothing to root: the host then runs as nobody.
+  std::string command;
+  if (::geteuid() == 0) command = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  command += std::string(QZV_BINARY_DIR) + "/qzv-report run CTJJ_YSB1 --project '" +
+             folder.File("p.db") + "' --out /nonexistent/o.xlsx 2>&1";
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      output.append(buffer, n);
+    }
+    EXPECT_NE(::pclose(pipe), 0);
+  }
+  EXPECT_THAT(output, StartsWith("qzv-report: CTJJ_YSB1: create failed: 无法创建报表数据表："
+                                 "P_CTJJ_YSB1 (attempt to write a readonly database"));
 }
 
 TEST(Cli, RunLaysOutTheReportAndSavesIt) {
