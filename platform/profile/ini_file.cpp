@@ -106,14 +106,13 @@ std::vector<ByteRange> FindKeyLines(std::string_view text, std::string_view sect
   throw Error(what + " '" + path + "': " + std::strerror(error));
 }
 
-// Reads the whole file. Returns false when it does not exist.
-bool ReadWholeFile(const std::string& path, std::string& contents, mode_t& mode) {
+// Reads the whole file and what the system says of it. Returns false when it does not exist.
+bool ReadWholeFile(const std::string& path, std::string& contents, struct stat& info) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
     ThrowFileError("Cannot open the settings file", path, errno);
   }
-  struct stat info {};
   if (::fstat(fd, &info) != 0) {
     int error = errno;
     ::close(fd);
@@ -123,7 +122,6 @@ bool ReadWholeFile(const std::string& path, std::string& contents, mode_t& mode)
     ::close(fd);
     throw Error("The settings file '" + path + "' is not a regular file");
   }
-  mode = info.st_mode & 07777;
   contents.clear();
   char buffer[65536];
   for (;;) {
@@ -153,12 +151,23 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// Replaces the file at `path` by `contents` through a temporary file in its folder.
-void ReplaceFile(const std::string& path, std::string_view contents, mode_t mode) {
+// Replaces the file at `path` by `contents` through a temporary file in its folder, renamed over
+// it, with the file's permission bits, owner and group. Returns false, having changed nothing,
+// when that cannot be done (the folder takes no new file, or the owner or group cannot be
+// given), so that the file is edited in place instead.
+bool ReplaceFile(const std::string& path, std::string_view contents, const struct stat& info) {
   std::string tempPath = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tempPath.data());
-  if (fd < 0) ThrowFileError("Cannot create a temporary file beside", path, errno);
-  if (!WriteAll(fd, contents) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return false;
+    ThrowFileError("Cannot create a temporary file beside", path, errno);
+  }
+  if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    return false;
+  }
+  if (!WriteAll(fd, contents) || ::fchmod(fd, info.st_mode & 07777) != 0 || ::fsync(fd) != 0) {
     int error = errno;
     ::close(fd);
     ::unlink(tempPath.c_str());
@@ -177,6 +186,21 @@ void ReplaceFile(const std::string& path, std::string_view contents, mode_t mode
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  return true;
+}
+
+// Writes `contents` over the file itself and cuts it to their length: the file keeps its inode,
+// so its other links, owner, group and permissions stay as they are.
+void RewriteInPlace(const std::string& path, std::string_view contents) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError("Cannot open the settings file for writing", path, errno);
+  if (!WriteAll(fd, contents) || ::ftruncate(fd, static_cast<off_t>(contents.size())) != 0 ||
+      ::fsync(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    ThrowFileError("Cannot write the settings file", path, error);
+  }
+  if (::close(fd) != 0) ThrowFileError("Cannot write the settings file", path, errno);
 }
 
 }  // namespace
@@ -194,8 +218,8 @@ void DeleteProfileKey(const std::string& path, std::string_view section, std::st
   std::string targetPath = target.string();
 
   std::string contents;
-  mode_t mode = 0;
-  if (!ReadWholeFile(targetPath, contents, mode)) return;
+  struct stat info {};
+  if (!ReadWholeFile(targetPath, contents, info)) return;
 
   std::vector<ByteRange> lines = FindKeyLines(contents, TrimBlanks(section), TrimBlanks(key));
   if (lines.empty()) return;
@@ -208,7 +232,16 @@ void DeleteProfileKey(const std::string& path, std::string_view section, std::st
     from = line.end;
   }
   kept.append(contents, from, std::string::npos);
-  ReplaceFile(targetPath, kept, mode);
+  // A read-only file stays as it is: one without any write permission bit (whoever runs), or
+  // one this process may not write.
+  if ((info.st_mode & 0222) == 0 || ::access(targetPath.c_str(), W_OK) != 0) {
+    throw Error("The settings file '" + targetPath + "' is read-only; it is left as it is");
+  }
+  // A new file renamed over the old one would split a hard link: a file with other links is
+  // edited in place, and so is one whose folder takes no new file.
+  const std::string folder = target.parent_path().string();
+  const bool renameIsSafe = info.st_nlink == 1 && ::access(folder.c_str(), W_OK) == 0;
+  if (!renameIsSafe || !ReplaceFile(targetPath, kept, info)) RewriteInPlace(targetPath, kept);
 }
 
 }  // namespace qzv::profile

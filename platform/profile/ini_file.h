@@ -17,13 +17,17 @@ namespace qzv::profile {
 
 // Deletes the lines of `key` in every section named `section` of the file at `path`, leaving
 // every other byte of the file as it was (other keys and sections, comments, blank lines, line
-// ends). The new contents go to a temporary file in the same folder, which is flushed to disk
-// and renamed over the file, keeping its permission bits, so a crash leaves either the old or
-// the new file. When `path` is a symbolic link its target is rewritten.
+// ends). Where that is safe, the new contents go to a temporary file in the same folder, which is
+// flushed to disk and renamed over the file with its permission bits, owner and group, so a
+// crash leaves either the old or the new file. A file with other hard links, one whose folder
+// takes no new file and one whose owner or group a new file could not be given is edited in
+// place instead (written over and cut short), so that it stays the same file. When `path` is a
+// symbolic link its target is changed.
 //
 // A missing file, section or key is no error: nothing at all is done, the file is not even
-// rewritten. Throws Error naming the file when it cannot be read or the new file cannot be
-// written; the file is then left as it was.
+// rewritten. A read-only file (no write permission bit, or none for this process) is left as it
+// is with an Error saying so. Throws Error naming the file when it cannot be read or written;
+// a failed rename leaves the file as it was.
 void DeleteProfileKey(const std::string& path, std::string_view section, std::string_view key);
 
 }  // namespace qzv::profile

@@ -92,6 +92,12 @@ TEST_F(ClearOptionKeysTest, EndsQuietlyWhenThereIsNothingToDelete) {
   ClearOptionKeys("Data Source=/p/\xF0\x9F\x98\x80.db");  // a name GBK cannot hold
   EXPECT_EQ(ReadBytes(IniPath()), text);
 
+  // A read-only file stays as it is, and the layout goes on.
+  WriteBytes(IniPath(), "[Data Source=/p/a.db]\nDWQZ=1\n");
+  std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read);
+  ClearOptionKeys("Data Source=/p/a.db");
+  EXPECT_EQ(ReadBytes(IniPath()), "[Data Source=/p/a.db]\nDWQZ=1\n");
+
   std::filesystem::remove(IniPath());
   std::filesystem::create_directory(IniPath());  // unreadable as a settings file
   ClearOptionKeys("Data Source=/p/a.db");

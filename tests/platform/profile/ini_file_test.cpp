@@ -1,10 +1,14 @@
 #include "platform/profile/ini_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <qzv/qzv.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "testing/temp_folder.h"
@@ -129,6 +133,101 @@ TEST(DeleteProfileKey, KeepsTheModeAndLeavesNoTemporaryFile) {
     ++files;
   }
   EXPECT_EQ(files, 1);
+}
+
+// Runs `change` in a child process as the user nobody when this process is root (to whom
+// permissions mean nothing), else as this user. Returns the child's exit status: 0 when the
+// change ended without an Error, 1 when it threw one, 2 when it could not become nobody.
+int AsAnUnprivilegedUser(const std::function<void()>& change) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(2);
+    }
+    try {
+      change();
+    } catch (const Error&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A read-only file stays as it is, with an Error saying so: one without any write permission
+// bit (for whoever runs), and one the user may not write.
+TEST(DeleteProfileKey, LeavesAReadOnlyFileAsItIs) {
+  struct Case {
+    mode_t mode;
+    bool unprivileged;
+  };
+  for (const Case c : {Case{0444, false}, Case{0400, false}, Case{0644, true}}) {
+    SCOPED_TRACE(c.mode);
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    const std::string path = folder.File("a.ini");
+    WriteBytes(path, "[s]\nK=1\n");
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (c.unprivileged) {
+      EXPECT_EQ(AsAnUnprivilegedUser([&] { DeleteProfileKey(path, "s", "K"); }), 1);
+    } else {
+      try {
+        DeleteProfileKey(path, "s", "K");
+        ADD_FAILURE() << "no error";
+      } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(path + "' is read-only"), std::string::npos)
+            << e.what();
+      }
+    }
+    EXPECT_EQ(ReadBytes(path), "[s]\nK=1\n");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, c.mode);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      ++files;
+    }
+    EXPECT_EQ(files, 1u);
+  }
+}
+
+// Where a new file renamed over the old one would not be the same file, the file is edited in
+// place: one with another hard link, one in a folder the user may not write, one of another
+// owner (changed by root). It keeps its inode, links and owner.
+TEST(DeleteProfileKey, EditsInPlaceWhereANewFileWouldNotBeTheSame) {
+  enum class Kind { kHardLink, kFolderNotWritable, kOtherOwner };
+  for (const Kind kind : {Kind::kHardLink, Kind::kFolderNotWritable, Kind::kOtherOwner}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    if (kind == Kind::kOtherOwner && ::geteuid() != 0) continue;  // only root can make one
+    TempFolder folder;
+    const std::string path = folder.File("a.ini");
+    WriteBytes(path, "[s]\nK=1\nL=2\n");
+    if (kind == Kind::kHardLink) std::filesystem::create_hard_link(path, folder.File("b.ini"));
+    if (kind == Kind::kOtherOwner) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    const struct stat before = StatOf(path);
+    if (kind == Kind::kFolderNotWritable) {
+      ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+      ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+      EXPECT_EQ(AsAnUnprivilegedUser([&] { DeleteProfileKey(path, "s", "K"); }), 0);
+      ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    } else {
+      DeleteProfileKey(path, "s", "K");
+    }
+    EXPECT_EQ(ReadBytes(path), "[s]\nL=2\n");
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    if (kind != Kind::kOtherOwner) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    if (kind == Kind::kHardLink) {
+      EXPECT_EQ(after.st_nlink, 2u);
+      EXPECT_EQ(ReadBytes(folder.File("b.ini")), "[s]\nL=2\n");
+    }
+  }
 }
 
 TEST(DeleteProfileKey, RewritesTheTargetOfALink) {
