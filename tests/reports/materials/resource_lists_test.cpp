@@ -139,6 +139,18 @@ TEST_F(MaterialsTest, EquipmentListIsOrderedByCodeWithNullsCountingZero) {
   EXPECT_EQ(Number(8, 8), 5);
 }
 
+// Codes order as the host's database orders them, without regard to case.
+TEST_F(MaterialsTest, EquipmentCodesOrderWithoutRegardToCase) {
+  Add({.clbh = "e2", .mc = "电梯", .jchj = 2, .sclb = 7});
+  Add({.clbh = "E3", .mc = "风机", .jchj = 3, .sclb = 7});
+  Add({.clbh = "E1", .mc = "水泵", .jchj = 1, .sclb = 7});
+  LoadTemplate({.columns = 8}, 4, 10);
+  Report("OT_SBMXB");
+  EXPECT_EQ(Text(5, 1), "E1");
+  EXPECT_EQ(Text(6, 1), "e2");
+  EXPECT_EQ(Text(7, 1), "E3");
+}
+
 TEST_F(MaterialsTest, UnpricedSummaryMultipliesQuantityByMarketPriceWithNullsCountingZero) {
   Add({.clbh = "W2", .mc = "电缆", .sl = 4, .scj = 2.5, .wcbz = 1});
   Add({.clbh = "W1", .mc = "桥架", .sl = 3, .scj = std::nullopt, .wcbz = 1});
