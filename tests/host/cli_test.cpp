@@ -201,12 +201,13 @@ TEST(Cli, RunsOnOneProjectAtTheSameTimeTakeTurns) {
       const std::string n = std::to_string(k);
       command += std::string(QZV_BINARY_DIR) + "/qzv-report run CTJJ_YSB1 --project '" +
                  folder.File("p.db") + "' --out '" + folder.File("o" + n + ".xlsx") + "' >'" +
-                 folder.File("out" + n) + "' 2>&1 & ";
+                 folder.File("out" + n) + "' 2>'" + folder.File("err" + n) + "' & ";
     }
     ASSERT_EQ(std::system((command + "wait").c_str()), 0);
     for (int k = 0; k < runs; ++k) {
       const std::string n = std::to_string(k);
-      EXPECT_THAT(ReadBytes(folder.File("out" + n)), StartsWith("CTJJ_YSB1: 120 rows, ")) << k;
+      EXPECT_THAT(ReadBytes(folder.File("out" + n)), StartsWith("CTJJ_YSB1: 120 rows, "))
+          << k << ": " << ReadBytes(folder.File("err" + n));
     }
   }
 }
