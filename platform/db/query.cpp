@@ -1,10 +1,13 @@
 // Query and table objects: rows read in full into memory, rows appended in one transaction.
 #include "platform/db/query.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/delphi_text.h"
 #include "platform/db/names.h"
+#include "platform/db/row_reader.h"
 
 namespace qzv::db {
 
@@ -67,7 +70,7 @@ bool SameValue(const Variant& field, const Variant& value) {
 // RecordCursor
 // ---------------------------------------------------------------------------------------------
 
-int RecordCursor::RecordCount() const { return static_cast<int>(records_.rows.size()); }
+int RecordCursor::RecordCount() const { return static_cast<int>(rows_.size()); }
 
 bool RecordCursor::Eof() const { return position_ >= RecordCount(); }
 
@@ -97,18 +100,18 @@ void RecordCursor::Last() {
   bof_ = RecordCount() == 0;
 }
 
-int RecordCursor::FieldCount() const { return static_cast<int>(records_.fields.size()); }
+int RecordCursor::FieldCount() const { return static_cast<int>(fields_.size()); }
 
 std::string RecordCursor::FieldName(int index) const {
   if (index < 0 || index >= FieldCount()) {
     throw Error("Field index " + std::to_string(index) + " out of range in " + source_);
   }
-  return records_.fields[static_cast<std::size_t>(index)];
+  return fields_[static_cast<std::size_t>(index)];
 }
 
 int RecordCursor::FieldIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < records_.fields.size(); ++i) {
-    if (EqualsIgnoringCase(records_.fields[i], name)) return static_cast<int>(i);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (EqualsIgnoringCase(fields_[i], name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -149,8 +152,7 @@ FieldValue RecordCursor::FieldByName(std::string_view name) const {
   if (Eof()) {
     throw Error("No current record for field '" + std::string(name) + "' in " + source_);
   }
-  return {records_.rows[static_cast<std::size_t>(position_)][static_cast<std::size_t>(index)],
-          *this, index};
+  return {ValueAt(position_, index), *this, index};
 }
 
 FieldValue RecordCursor::Field(int index) const {
@@ -160,18 +162,149 @@ FieldValue RecordCursor::Field(int index) const {
   if (Eof()) {
     throw Error("No current record for field " + std::to_string(index) + " in " + source_);
   }
-  return {records_.rows[static_cast<std::size_t>(position_)][static_cast<std::size_t>(index)],
-          *this, index};
+  return {ValueAt(position_, index), *this, index};
 }
 
-void RecordCursor::Reset(RecordSet records, std::string source) {
-  records_ = std::move(records);
+const Variant& RecordCursor::ValueAt(int index, int field) const {
+  if (decodedIndex_ != index) {
+    decoded_.resize(fields_.size());
+    rows_.Decode(static_cast<std::size_t>(index), decoded_);
+    decodedIndex_ = index;
+  }
+  return decoded_[static_cast<std::size_t>(field)];
+}
+
+// Packs the rows of a statement as they arrive.
+class PackedSink : public RowSink {
+ public:
+  void Fields(std::vector<std::string> names) override { fields = std::move(names); }
+  void Row(std::vector<Variant>& values) override { rows.Add(values); }
+  std::vector<std::string> fields;
+  RecordCursor::PackedRows rows;
+};
+
+void RecordCursor::Load(Connection& connection, std::string_view sql,
+                        const std::vector<Variant>& params, std::string source) {
+  // Read in full first: a failing statement leaves the rows held before as they were.
+  PackedSink sink;
+  if (auto* reader = dynamic_cast<RowReader*>(&connection)) {
+    reader->ReadRows(sql, params, sink);
+  } else {
+    RecordSet records = connection.Select(sql, params);
+    sink.Fields(std::move(records.fields));
+    for (std::vector<Variant>& row : records.rows) sink.Row(row);
+  }
+  fields_ = std::move(sink.fields);
+  rows_ = std::move(sink.rows);
+  decoded_.clear();
+  decodedIndex_ = -1;
   source_ = std::move(source);
   position_ = 0;
   bof_ = true;
 }
 
-void RecordCursor::Clear() { Reset(RecordSet{}, source_); }
+Variant RecordCursor::ValueOf(int index, int field) const {
+  return rows_.DecodeOne(static_cast<std::size_t>(index), static_cast<std::size_t>(field));
+}
+
+void RecordCursor::Clear() {
+  fields_.clear();
+  rows_.Clear();
+  decoded_.clear();
+  decodedIndex_ = -1;
+  position_ = 0;
+  bof_ = true;
+}
+
+// Per value a tag byte, then 8 bytes of an integer or a float, or a text's 4-byte length and
+// its bytes; a NULL is its tag alone.
+namespace {
+enum Tag : char { kNullTag, kIntegerTag, kFloatTag, kTextTag };
+constexpr std::size_t kBlockBytes = 256 * 1024;
+}  // namespace
+
+void RecordCursor::PackedRows::Clear() { *this = PackedRows(); }
+
+void RecordCursor::PackedRows::Add(const std::vector<Variant>& row) {
+  std::size_t bytes = 0;
+  for (const Variant& v : row) {
+    const auto* text = std::get_if<std::string>(&v.value());
+    bytes += 1 + (v.IsNull() ? 0 : text != nullptr ? 4 + text->size() : 8);
+  }
+  if (bytes > blockFree_ || next_ == nullptr) {
+    const std::size_t size = std::max(kBlockBytes, bytes);
+    blocks_.push_back(std::make_unique<char[]>(size));
+    next_ = blocks_.back().get();
+    blockFree_ = size;
+  }
+  starts_.push_back(next_);
+  char* p = next_;
+  for (const Variant& v : row) {
+    const auto& value = v.value();
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+      *p++ = kIntegerTag;
+      std::memcpy(p, i, 8);
+      p += 8;
+    } else if (const auto* d = std::get_if<double>(&value)) {
+      *p++ = kFloatTag;
+      std::memcpy(p, d, 8);
+      p += 8;
+    } else if (const auto* t = std::get_if<std::string>(&value)) {
+      *p++ = kTextTag;
+      const auto size = static_cast<std::uint32_t>(t->size());
+      std::memcpy(p, &size, 4);
+      std::memcpy(p + 4, t->data(), t->size());
+      p += 4 + t->size();
+    } else {
+      *p++ = kNullTag;
+    }
+  }
+  next_ = p;
+  blockFree_ -= bytes;
+}
+
+namespace {
+
+// Reads the value at p into v (when v is given) and moves p past it.
+void ReadValue(const char*& p, Variant* v) {
+  const char tag = *p++;
+  if (tag == kIntegerTag || tag == kFloatTag) {
+    if (v != nullptr) {
+      std::int64_t i;
+      double d;
+      if (tag == kIntegerTag) {
+        std::memcpy(&i, p, 8);
+        *v = Variant::Integer(i);
+      } else {
+        std::memcpy(&d, p, 8);
+        *v = Variant::Float(d);
+      }
+    }
+    p += 8;
+  } else if (tag == kTextTag) {
+    std::uint32_t size;
+    std::memcpy(&size, p, 4);
+    if (v != nullptr) *v = Variant::Text(std::string(p + 4, size));
+    p += 4 + size;
+  } else if (v != nullptr) {
+    *v = Variant();
+  }
+}
+
+}  // namespace
+
+void RecordCursor::PackedRows::Decode(std::size_t index, std::vector<Variant>& out) const {
+  const char* p = starts_[index];
+  for (Variant& v : out) ReadValue(p, &v);
+}
+
+Variant RecordCursor::PackedRows::DecodeOne(std::size_t index, std::size_t field) const {
+  const char* p = starts_[index];
+  for (std::size_t k = 0; k < field; ++k) ReadValue(p, nullptr);
+  Variant v;
+  ReadValue(p, &v);
+  return v;
+}
 
 void RecordCursor::MoveTo(int index) {
   position_ = index;
@@ -187,7 +320,7 @@ Query::Query(Connection& connection) : connection_(connection) {}
 void Query::SetSQL(std::string sql) { sql_ = std::move(sql); }
 
 void Query::Open(const std::vector<Variant>& params) {
-  Reset(connection_.Select(sql_, params), "query \"" + sql_ + "\"");
+  Load(connection_, sql_, params, "query \"" + sql_ + "\"");
   active_ = true;
 }
 
@@ -274,7 +407,7 @@ void Table::Read() {
     order += (order.empty() ? " ORDER BY " : ", ") + Bracketed(name);
     begin = end + 1;
   }
-  Reset(connection_.Select(sql + order), "table '" + tableName_ + "'");
+  Load(connection_, sql + order, {}, "table '" + tableName_ + "'");
 }
 
 void Table::Close() {
@@ -422,10 +555,9 @@ bool Table::Locate(std::string_view keyField, const Variant& value) {
   if (index < 0) {
     throw Error("Field '" + std::string(keyField) + "' not found in table '" + tableName_ + "'");
   }
-  const auto& rows = records().rows;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (SameValue(rows[i][static_cast<std::size_t>(index)], value)) {
-      MoveTo(static_cast<int>(i));
+  for (int i = 0; i < RecordCount(); ++i) {
+    if (SameValue(ValueOf(i, index), value)) {
+      MoveTo(i);
       return true;
     }
   }

@@ -17,6 +17,7 @@
 
 #include <qzv/qzv.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,17 +82,47 @@ class RecordCursor {
   std::string Describe(int field) const;
 
  protected:
-  void Reset(RecordSet records, std::string source);
+  // Reads the rows of a SELECT (through the connection's RowReader when it has one, as they
+  // arrive; else through Select) and moves before the first.
+  void Load(Connection& connection, std::string_view sql, const std::vector<Variant>& params,
+            std::string source);
   void Clear();
-  const RecordSet& records() const { return records_; }
   int position() const { return position_; }
   // Makes the record at `index` (from 0) the current one.
   void MoveTo(int index);
   // The position of a field, without regard to case; -1 when there is none.
   int FieldIndex(std::string_view name) const;
+  // The value of a field of the record at `index` (from 0); the record becomes the one the
+  // current record's fields are read from, so it is meant for the current record.
+  const Variant& ValueAt(int index, int field) const;
+  // The value of a field of any record, read alone.
+  Variant ValueOf(int index, int field) const;
 
  private:
-  RecordSet records_;
+  // The rows held, packed: per value a tag and its bytes, in blocks that are never moved.
+  class PackedRows {
+   public:
+    void Clear();
+    void Add(const std::vector<Variant>& row);
+    std::size_t size() const { return starts_.size(); }
+    // Decodes the row at `index` into `out` (of the row's size).
+    void Decode(std::size_t index, std::vector<Variant>& out) const;
+    // Decodes the value of one field of the row at `index`.
+    Variant DecodeOne(std::size_t index, std::size_t field) const;
+
+   private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockFree_ = 0;  // bytes left at the end of the last block
+    char* next_ = nullptr;       // where the next row goes
+    std::vector<const char*> starts_;
+  };
+  friend class PackedSink;
+
+  std::vector<std::string> fields_;
+  PackedRows rows_;
+  // The record last decoded: the fields of the current record refer to it.
+  mutable std::vector<Variant> decoded_;
+  mutable int decodedIndex_ = -1;
   std::string source_;  // the statement or table, for error messages
   int position_ = 0;
   bool bof_ = true;

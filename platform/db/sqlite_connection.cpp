@@ -9,6 +9,7 @@
 #include "common/utf8.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/names.h"
+#include "platform/db/row_reader.h"
 
 namespace qzv::db {
 
@@ -91,7 +92,7 @@ class StatementUse {
   sqlite3_stmt* stmt_;
 };
 
-class SqliteConnection : public Connection {
+class SqliteConnection : public Connection, public RowReader {
  public:
   SqliteConnection(std::string connectionText, const std::string& path, bool createIfMissing)
       : connectionText_(std::move(connectionText)) {
@@ -132,9 +133,17 @@ class SqliteConnection : public Connection {
   }
 
   RecordSet Select(std::string_view sql, const std::vector<Variant>& params) override {
-    RecordSet records;
-    Run(sql, params, &records);
-    return records;
+    struct Collect : RowSink {
+      RecordSet records;
+      void Fields(std::vector<std::string> names) override { records.fields = std::move(names); }
+      void Row(std::vector<Variant>& values) override { records.rows.push_back(std::move(values)); }
+    } collect;
+    Run(sql, params, &collect);
+    return std::move(collect.records);
+  }
+
+  void ReadRows(std::string_view sql, const std::vector<Variant>& params, RowSink& sink) override {
+    Run(sql, params, &sink);
   }
 
   std::vector<ColumnInfo> TableColumns(std::string_view table) override {
@@ -259,45 +268,48 @@ class SqliteConnection : public Connection {
     }
   }
 
-  // Runs a statement; with `records`, collects its rows. The field names are taken after the
-  // first step: a kept statement whose tables changed is prepared again by that step, and may
-  // then have other columns.
-  void Run(std::string_view sql, const std::vector<Variant>& params, RecordSet* records) {
+  // Runs a statement; with `sink`, hands it the statement's rows. The field names are taken
+  // after the first step: a kept statement whose tables changed is prepared again by that step,
+  // and may then have other columns.
+  void Run(std::string_view sql, const std::vector<Variant>& params, RowSink* sink) {
     sqlite3_stmt* stmt = Prepare(sql);
     StatementUse use(stmt);
     Bind(stmt, sql, params);
     bool first = true;
     int columns = 0;
+    std::size_t record = 0;
+    std::vector<Variant> row;
     while (true) {
       const int rc = sqlite3_step(stmt);
       if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(sql);
-      if (records == nullptr) {
+      if (sink == nullptr) {
         if (rc == SQLITE_DONE) break;
         continue;
       }
       if (first) {
         first = false;
         columns = sqlite3_column_count(stmt);
-        records->fields.clear();
-        records->rows.clear();
+        std::vector<std::string> fields;
         for (int c = 0; c < columns; ++c) {
           const char* name = sqlite3_column_name(stmt, c);
-          records->fields.emplace_back(name ? name : "");
+          fields.emplace_back(name ? name : "");
         }
+        sink->Fields(std::move(fields));
       }
       if (rc == SQLITE_DONE) break;
-      std::vector<Variant> row;
+      ++record;
+      row.clear();
       row.reserve(static_cast<std::size_t>(columns));
       for (int c = 0; c < columns; ++c) {
         row.push_back(ColumnValue(stmt, c));
         if (row.back().kind() == Variant::Kind::kText) {
           const std::string& text = std::get<std::string>(row.back().value());
           if (const std::size_t bad = InvalidUtf8At(text); bad != std::string::npos) {
-            NotUtf8(stmt, sql, c, records->rows.size() + 1, bad);
+            NotUtf8(stmt, sql, c, record, bad);
           }
         }
       }
-      records->rows.push_back(std::move(row));
+      sink->Row(row);
     }
   }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "db_fixture.h"
+#include "testing/passing_connection.h"
 
 namespace qzv::db {
 namespace {
@@ -65,6 +67,46 @@ TEST_F(QueryTest, ReadsAllRowsBeforeTheLoop) {
     FAIL();
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("'nosuch'"), std::string::npos);
+  }
+}
+
+TEST_F(QueryTest, HoldsEveryValueAsTheDatabaseGaveIt) {
+  db().Execute("CREATE TABLE v (n Integer, x)");
+  const std::string big(300 * 1024, 'z');  // longer than a block of the rows held
+  db().Execute("INSERT INTO v VALUES (1, NULL), (2, ''), (3, ?), (4, ?), (5, ?), (6, ?), (7, ?)",
+               {Variant::Integer(INT64_MIN), Variant::Integer(INT64_MAX), Variant::Float(-0.0),
+                Variant::Float(1e-300), Variant::Text(big)});
+  db().BeginTransaction();
+  for (int i = 8; i <= 5000; ++i) {  // many blocks of rows
+    db().Execute("INSERT INTO v VALUES (?, ?)",
+                 {Variant::Integer(i), Variant::Text("第" + std::to_string(i) + "行 row")});
+  }
+  db().Commit();
+  const RecordSet expected = db().Select("SELECT * FROM v ORDER BY n");
+  // Another program's connection, with Connection's own members only: rows come through Select.
+  testing::PassingConnection other(db());
+  for (Connection* connection : {&db(), static_cast<Connection*>(&other)}) {
+    Query q(*connection);
+    q.SetSQL("SELECT * FROM v ORDER BY n");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), static_cast<int>(expected.rows.size()));
+    for (std::size_t i = 0; i < expected.rows.size(); ++i, q.Next()) {
+      for (int f = 0; f < 2; ++f) {
+        const Variant& got = q.Field(f);
+        ASSERT_EQ(got, expected.rows[i][static_cast<std::size_t>(f)]) << "row " << i;
+      }
+    }
+    q.First();
+    EXPECT_TRUE(q.Field(1).IsNull());
+    q.Next();
+    EXPECT_EQ(q.Field(1).kind(), Variant::Kind::kText);  // an empty text is no NULL
+    q.Last();
+    EXPECT_EQ(q.Field(1).AsText(), "第5000行 row");
+
+    // A statement that fails leaves the rows read before.
+    q.SetSQL("SELECT nosuch FROM v");
+    EXPECT_THROW(q.Open(), Error);
+    EXPECT_EQ(q.RecordCount(), static_cast<int>(expected.rows.size()));
   }
 }
 

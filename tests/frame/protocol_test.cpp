@@ -18,6 +18,7 @@
 #include "platform/printer/paper_printer.h"
 #include "platform/sheet/memory_sheet.h"
 #include "platform/sheet/xlsx.h"
+#include "testing/passing_connection.h"
 
 namespace qzv::frame {
 namespace {
@@ -26,8 +27,8 @@ namespace {
 class TempProject {
  public:
   TempProject() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    path_ = testing::TempDir() + "frame_" + info->test_suite_name() + "_" + info->name() + ".db";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = ::testing::TempDir() + "frame_" + info->test_suite_name() + "_" + info->name() + ".db";
     std::remove(path_.c_str());
     connection_ = db::OpenConnection(db::ConnectionTextForFile(path_), true);
   }
@@ -44,28 +45,19 @@ class TempProject {
 
 // Passes every call on to a real connection, keeps the statements run with Execute and makes
 // the ones that begin with `failPrefix` fail.
-class RecordingConnection : public Connection {
+class RecordingConnection : public testing::PassingConnection {
  public:
-  explicit RecordingConnection(Connection& inner) : inner_(inner) {}
+  explicit RecordingConnection(Connection& inner) : PassingConnection(inner) {}
   std::vector<std::string> executed;
   std::string failPrefix;
 
-  std::string ConnectionString() const override { return inner_.ConnectionString(); }
   void Execute(std::string_view sql, const std::vector<Variant>& params) override {
     executed.emplace_back(sql);
     if (!failPrefix.empty() && sql.substr(0, failPrefix.size()) == failPrefix) {
       throw Error("refused: " + std::string(sql));
     }
-    inner_.Execute(sql, params);
+    PassingConnection::Execute(sql, params);
   }
-  RecordSet Select(std::string_view sql, const std::vector<Variant>& params) override {
-    return inner_.Select(sql, params);
-  }
-  std::vector<ColumnInfo> TableColumns(std::string_view table) override {
-    return inner_.TableColumns(table);
-  }
-  void BeginTransaction() override { inner_.BeginTransaction(); }
-  void Commit() override { inner_.Commit(); }
 
   // The statements that empty a table, in the order run.
   std::vector<std::string> Deletes() const {
@@ -75,9 +67,6 @@ class RecordingConnection : public Connection {
     }
     return deletes;
   }
-
- private:
-  Connection& inner_;
 };
 
 // A connection that must not be used at all.
