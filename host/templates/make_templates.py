@@ -240,7 +240,7 @@ def ctjj_ysb4(ws):
     ws.title = "预算表"
     norm_line_variant(
         ws, title="预 算 表", landscape=True, page_cols=(11, 12), sum_col=12,
-        groups=LEADING_CAPTIONS + [(6, 6, "综合单价\n（元）"), (7, 12, "合价（元）")],
+        groups=LEADING_CAPTIONS + [(6, 6, "综合单价（元）"), (7, 12, "合价（元）")],
         row5={7: "人工费", 8: "材料费", 9: "机械费", 10: "管理费", 11: "利润", 12: "合计"},
         widths=[40, 75, 260, 40, 70, 80, 75, 75, 75, 75, 75, 85],
         labels=("本页小计", "合计"))
@@ -254,7 +254,7 @@ def ctjj_ysb5(ws):
     norm_line_variant(
         ws, title="预 算 表", landscape=True, page_cols=(13, 14), sum_col=14,
         groups=LEADING_CAPTIONS + [(6, 7, "单价（元）"), (8, 12, "费用组成（元）"),
-                                   (13, 13, "利润\n（元）"), (14, 14, "合计（元）")],
+                                   (13, 13, "利润（元）"), (14, 14, "合计（元）")],
         row5={6: "综合单价", 7: "主材单价", 8: "人工费", 9: "材料费", 10: "机械费",
               11: "主材单价", 12: "管理费"},
         widths=[40, 70, 180, 40, 65, 70, 65, 65, 65, 65, 65, 65, 65, 85],
@@ -608,7 +608,7 @@ def gb_fbfxgclqdjjb_hbz(ws):
     pricing_data_formats(ws, table_cols, table_cols)
     set_cell(ws, 6, 8)
     pricing_closing_rows(ws, 7, table_cols)
-    column_widths(ws, [40, 95, 230, 55, 75, 75, 95, 8])
+    column_widths(ws, [40, 100, 230, 55, 75, 75, 95, 8])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75, 8: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -690,7 +690,7 @@ def gb_fbfxgclqdjjb(ws):
         ws.merge_cells(start_row=4, start_column=first, end_row=4, end_column=last)
     pricing_data_formats(ws, ncols, ncols)
     pricing_closing_rows(ws, 14, ncols)
-    column_widths(ws, [35, 85, 200, 45, 65, 60, 60, 65, 65, 70, 70, 70, 80, 80])
+    column_widths(ws, [35, 100, 200, 45, 65, 60, 60, 65, 65, 70, 70, 70, 80, 80])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 27, 6: 17.75, 7: 17.75, 8: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -714,7 +714,7 @@ def gb_fbfxgclqdjjb_hfb(ws):
     set_cell(ws, 5, 6, "综合单价", font_=bold, border=edge_border(6, ncols))
     set_cell(ws, 5, 7, "合价", font_=bold, border=edge_border(7, ncols))
     pricing_data_formats(ws, ncols, ncols)
-    column_widths(ws, [40, 95, 230, 55, 75, 75, 95])
+    column_widths(ws, [40, 100, 230, 55, 75, 75, 95])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -748,7 +748,7 @@ def fbfxgclqdzhdjfxb(ws):
                             ("left", True, None), ("left", True, None)]
                     + [("right", False, "0.00")] * 6 + [("center", True, "0.00")], ncols)
     ws.cell(row=6, column=3).alignment = align("left", vertical="top", wrap=True)
-    column_widths(ws, [28, 92, 110, 80, 52, 52, 52, 52, 45, 30, 85])
+    column_widths(ws, [28, 100, 110, 80, 52, 52, 52, 52, 45, 30, 85])
     # Row 5 takes "机械使用费" on two lines.
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 27, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
@@ -858,9 +858,51 @@ TEMPLATES = {
 
 # ---- writing -----------------------------------------------------------------------------
 
+def text_twips(text, size):
+    """About how wide a text prints in a font of `size` points: a CJK or full-width character
+    one em, any other two thirds of one (the Western face's digits take 0.64 em)."""
+    return sum(size * 20 * (1 if ord(ch) > 0x2E7F else 2 / 3) for ch in text)
+
+
+def break_caption(text, room, size):
+    """The caption with its own line breaks where it is wider than `room` twips: before a
+    bracketed unit, after a colon, else in the middle, so that no spreadsheet program wraps it
+    where it likes (a closing bracket alone on the last line)."""
+    if "\n" in text or text_twips(text, size) <= room:
+        return text
+    for mark, before in (("（", True), ("：", False)):
+        at = text.find(mark)
+        if at > 0:
+            cut = at if before else at + 1
+            return break_caption(text[:cut], room, size) + "\n" + text[cut:]
+    half = max(1, len(text) // 2)
+    return text[:half] + "\n" + text[half:]
+
+
+def break_heading_captions(ws):
+    """Rows 4 and 5 hold the column captions: each too wide for its cell (or the merge it
+    opens) gets its own line breaks."""
+    merged = {(r.min_row, r.min_col): r for r in ws.merged_cells.ranges}
+    for row in (4, 5):
+        for cell in ws[row]:
+            if not isinstance(cell.value, str) or cell.value.startswith("第1页"):
+                continue
+            r = merged.get((cell.row, cell.column))
+            last = r.max_col if r else cell.column
+            px = sum(ws.column_dimensions[get_column_letter(c)].width * 7
+                     for c in range(cell.column, last + 1))
+            broken = break_caption(cell.value, px * 15 - 60, cell.font.size or 10)
+            if broken != cell.value:
+                cell.value = broken
+                a = cell.alignment
+                cell.alignment = Alignment(horizontal=a.horizontal, vertical=a.vertical,
+                                           wrap_text=True)
+
+
 def build(unit):
     wb = Workbook()
     TEMPLATES[unit](wb.active)
+    break_heading_captions(wb.active)
     wb.properties.creator = "make_templates.py"
     wb.properties.created = FIXED_TIME
     wb.properties.modified = FIXED_TIME

@@ -78,9 +78,10 @@ int NeedTwips(const std::string& text, const CellStyle& style, int width) {
 }
 
 // Every caption of every template - column headings, titles, the labels of the closing rows -
-// fits its cell (or the merge it opens): a wrapped caption takes no more lines than the cell's
-// rows are high, one that does not wrap is no wider than the cell. The page-number text and
-// the project-name cell, which the layouts write, are tested on their own.
+// fits its cell (or the merge it opens): no line of it is wider than the cell (a caption of
+// several lines breaks them itself), and its lines take no more than the cell's rows are high.
+// The page-number text and the project-name cell, which the layouts write, are tested on their
+// own.
 TEST(HostTemplates, EveryCaptionFitsItsCell) {
   const auto measurer = MakePangoMeasurer();
   for (const auto& [name, m] : LoadTemplates()) {
@@ -99,10 +100,16 @@ TEST(HostTemplates, EveryCaptionFitsItsCell) {
         const std::string where =
             "\"" + *text + "\" in (" + std::to_string(row) + ", " + std::to_string(col) + ")";
         EXPECT_LE(NeedTwips(*text, style, width), height) << where;
-        if (!style.wordWrap) {
-          EXPECT_LE(measurer->TextWidthTwips(style.font, *text),
+        // Each line on a line of its own: a spreadsheet program wraps where it likes, a
+        // bracketed unit's closing bracket alone on the last line.
+        std::size_t start = 0;
+        for (;;) {
+          const std::size_t end = std::min(text->find('\n', start), text->size());
+          EXPECT_LE(measurer->TextWidthTwips(style.font, text->substr(start, end - start)),
                     width - 2 * MemorySheet::kCellMarginTwips)
               << where;
+          if (end == text->size()) break;
+          start = end + 1;
         }
       }
     }
