@@ -19,6 +19,7 @@ Lines, for every worksheet in order:
     merge A1:B2                              (sorted)
     margins left=L right=R top=T bottom=B header=H footer=F
     page paper=N orientation=O
+    print scale=N fit_to_page=B              (N the print scale in percent, or "none")
     breaks R1 R2 ...                         (rows that start a page, 1-based)
 """
 
@@ -144,6 +145,10 @@ def describe(path):
                    % (m.left, m.right, m.top, m.bottom, m.header, m.footer))
         out.append("page paper=%s orientation=%s"
                    % (ws.page_setup.paperSize, ws.page_setup.orientation or "default"))
+        out.append("print scale=%s fit_to_page=%s"
+                   % (ws.page_setup.scale if ws.page_setup.scale is not None else "none",
+                      bool(ws.sheet_properties.pageSetUpPr is not None
+                           and ws.sheet_properties.pageSetUpPr.fitToPage)))
         breaks = [brk.id + 1 for brk in ws.row_breaks.brk]
         out.append("breaks" + "".join(" %d" % b for b in breaks))
     return out

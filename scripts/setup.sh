@@ -10,6 +10,7 @@ packages=(
   libpango1.0-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl
+  libreoffice-calc-nogui fonts-crosextra-carlito poppler-utils
 )
 
 missing=()

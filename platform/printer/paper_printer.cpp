@@ -48,6 +48,13 @@ std::int64_t UnitsToDots(int units, int dotsPerInch) {
 
 }  // namespace
 
+std::optional<PaperInches> PaperOfXlsxCode(int xlsxCode) {
+  for (const Paper& p : kPapers) {
+    if (p.xlsxCode == xlsxCode) return PaperInches{p.widthUnits / 300.0, p.heightUnits / 300.0};
+  }
+  return std::nullopt;
+}
+
 PaperPrinter::PaperPrinter() : PaperPrinter("A4", Orientation::kPortrait) {}
 
 PaperPrinter::PaperPrinter(std::string_view paper, Orientation orientation, int dotsPerInch,

@@ -14,6 +14,7 @@
 
 #include <qzv/qzv.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ class PaperPrinter : public Printer {
   int horzRes_;  // for the current orientation
   int vertRes_;
 };
+
+// The portrait width and height in inches of the paper with the .xlsx paper code `xlsxCode`, or
+// nothing for a paper not known here.
+struct PaperInches {
+  double width, height;
+};
+std::optional<PaperInches> PaperOfXlsxCode(int xlsxCode);
 
 }  // namespace qzv::printer
 

@@ -776,15 +776,19 @@ void Reader::ReadSheetData(const pugi::xml_node& sheetData, const std::string& p
       model.rows.resize(static_cast<std::size_t>(rowNumber));
     }
     Row& row = model.rows[static_cast<std::size_t>(rowNumber - 1)];
-    if (ParseBool(rowNode.attribute("hidden"), false)) {
-      row.heightTwips = 0;
-    } else if (pugi::xml_attribute ht = rowNode.attribute("ht")) {
+    if (pugi::xml_attribute ht = rowNode.attribute("ht")) {
       const auto points = ParseDouble(ht.value());
       if (!points || *points < 0) {
         Fail(part + ": row " + std::to_string(rowNumber) + " has a bad height \"" + ht.value() +
              "\"");
       }
       row.heightTwips = ClampTwips(*points * 20);
+    }
+    // A hidden row is 0 twips high, except one lower than a pixel (below 0.75 points), which
+    // keeps its height: it is hidden only because no spreadsheet program shows it.
+    if (ParseBool(rowNode.attribute("hidden"), false) &&
+        (row.heightTwips < 0 || row.heightTwips >= 15)) {
+      row.heightTwips = 0;
     }
 
     int colNumber = 0;

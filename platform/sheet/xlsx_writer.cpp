@@ -20,6 +20,23 @@
 // with its own heading rows, so each worksheet prints as the same pages would. A merge that
 // would straddle two worksheets is an Error.
 //
+// How spreadsheet programs read the sizes, and the print scale. Excel reads a column width as
+// whole pixels (15 twips, at 7 pixels to the default font's digit), LibreOffice as the
+// characters times the default font's exact digit width: 111 twips with Carlito, the metric
+// twin of the default font Calibri 11 (Debian's fonts-crosextra-carlito), about 5.7 % wider.
+// Both draw a row at its height, but neither shows a row lower than a pixel: LibreOffice gives
+// it the default height. So a row of 1 to 14 twips is saved hidden (as one of 0 twips is), and a
+// column of width 0 hidden. The laid-out table is as wide as the printer's printable width
+// less the margins; the paper less the margins, which both programs print into, is a sixth of
+// an inch wider on each side, often not enough for LibreOffice's wider columns. Each worksheet
+// is therefore saved with the largest whole print scale (at most 100 %) at which its columns and
+// its tallest page fit the paper less the margins by either program's reading: the columns in
+// LibreOffice's width or Excel's pixels, whichever is wider, each row at its height rounded up
+// to whole pixels. A print scale keeps the manual page breaks in both programs, where fitting
+// to a number of pages would make Excel drop them, and it shrinks the whole page alike, so what
+// the fit measured stays as it was relative to its cell. A paper whose code is not one of the
+// printer's keeps 100 %.
+//
 // Other limits that give an Error naming the cell: a number that is not finite, a text longer
 // than 32767 characters, a row or column beyond the worksheet's size.
 //
@@ -50,6 +67,7 @@
 #include <unordered_set>
 
 #include "common/utf8.h"
+#include "platform/printer/paper_printer.h"
 #include "platform/sheet/xlsx.h"
 #include "qzv/qzv.h"
 
@@ -58,6 +76,9 @@ namespace qzv::sheet {
 namespace {
 
 constexpr int kMaxBreaksPerWorksheet = 1023;
+constexpr int kTwipsPerPixel = 15;
+constexpr double kLibreOfficeTwipsPerDigit = 111.0;  // Carlito 11 pt
+constexpr int kMinPrintScale = 10;                   // the least an .xlsx print scale takes
 constexpr std::size_t kMaxTextBytesPerCell = 32767;
 
 std::string CellName(int row, int col) {
@@ -123,6 +144,31 @@ struct Part {
   std::vector<int> breaks;  // rows of the sheet that start a page, first excluded
 };
 
+// A row lower than a pixel is shown by no spreadsheet program: it is saved hidden.
+bool SavedHidden(int rowTwips) { return rowTwips < kTwipsPerPixel; }
+
+// The pixels Excel shows a column of `width` (TwipsToXlsxColumnWidth) at, as libxlsxwriter
+// saves it: 12 pixels to a width below 1, else 7 to a character and 5 of padding.
+int ExcelColumnPixels(double width) {
+  if (width <= 0) return 0;
+  if (width < 1) return static_cast<int>(width * 12 + 0.5);
+  return static_cast<int>(width * 7 + 0.5) + 5;
+}
+
+// The widest a spreadsheet program prints a column of `twips` at: Excel's pixels, or the width
+// saved in the file (pixels / 7 in 1/256 steps) in LibreOffice's digit width.
+double PrintedColumnTwips(int twips) {
+  const int pixels = ExcelColumnPixels(TwipsToXlsxColumnWidth(twips));
+  const double saved = std::floor(pixels / 7.0 * 256.0) / 256.0;
+  return std::max<double>(pixels * kTwipsPerPixel, saved * kLibreOfficeTwipsPerDigit);
+}
+
+// The tallest a spreadsheet program prints a row of `twips` at: rounded up to whole pixels.
+int PrintedRowTwips(int twips) {
+  if (SavedHidden(twips)) return 0;
+  return (twips + kTwipsPerPixel - 1) / kTwipsPerPixel * kTwipsPerPixel;
+}
+
 // The file a save writes before it is renamed over its target: a name of its own in the
 // target's folder ("OUT.xlsx.saving-" and six random characters, made with O_EXCL), so that two
 // saves of one file at the same time never share it, and a save clears only its own. Removed
@@ -187,6 +233,7 @@ class Writer {
 
   void CollectDiagonals();
   std::vector<Part> SplitIntoParts() const;
+  int PrintScale(const Part& part) const;
   lxw_format* FormatOf(std::uint32_t style, bool diagonal);
   void WritePart(const Part& part, const std::string& name);
   void WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col);
@@ -198,6 +245,7 @@ class Writer {
   std::unordered_set<std::uint64_t> diagonals_;             // CellKey of cells with a line
   std::map<int, std::vector<int>> diagonalsByRow_;
   int lastCol_ = 0;
+  int printedCols_ = 0;  // the last column holding a value, a style, a merge or a diagonal
   std::string escaped_;  // the text of the cell being written, when it needs escaping
 };
 
@@ -242,6 +290,47 @@ std::vector<Part> Writer::SplitIntoParts() const {
     first = breaks[next++];
   }
   return parts;
+}
+
+int Writer::PrintScale(const Part& part) const {
+  const PageSetup& page = model_.page;
+  const std::optional<printer::PaperInches> paper = printer::PaperOfXlsxCode(page.paperSize);
+  if (!paper) return 100;
+  const bool landscape = page.orientation == Orientation::kLandscape;
+  const double paperWidth = landscape ? paper->height : paper->width;
+  const double paperHeight = landscape ? paper->width : paper->height;
+  const double roomWidth = (paperWidth - page.leftMarginInches - page.rightMarginInches) * 1440;
+  const double roomHeight = (paperHeight - page.topMarginInches - page.bottomMarginInches) * 1440;
+  if (roomWidth <= 0 || roomHeight <= 0) return 100;
+
+  double width = 0;
+  for (int col = 1; col <= printedCols_; ++col) {
+    const std::size_t i = static_cast<std::size_t>(col - 1);
+    width += PrintedColumnTwips(i < model_.colWidthsTwips.size() && model_.colWidthsTwips[i] >= 0
+                                    ? model_.colWidthsTwips[i]
+                                    : model_.defaultColWidthTwips);
+  }
+  long long tallest = 0, pageHeight = 0;
+  std::size_t nextBreak = 0;
+  const int rowsInModel = static_cast<int>(model_.rows.size());
+  for (int row = part.firstRow; row <= part.lastRow; ++row) {
+    if (nextBreak < part.breaks.size() && part.breaks[nextBreak] == row) {
+      pageHeight = 0;
+      ++nextBreak;
+    }
+    const int height =
+        row <= rowsInModel && model_.rows[static_cast<std::size_t>(row - 1)].heightTwips >= 0
+            ? model_.rows[static_cast<std::size_t>(row - 1)].heightTwips
+            : model_.defaultRowHeightTwips;
+    pageHeight += PrintedRowTwips(height);
+    tallest = std::max(tallest, pageHeight);
+  }
+  int scale = 100;
+  if (width > roomWidth) scale = std::min(scale, static_cast<int>(100 * roomWidth / width));
+  if (tallest > roomHeight) {
+    scale = std::min(scale, static_cast<int>(100 * roomHeight / static_cast<double>(tallest)));
+  }
+  return std::max(scale, kMinPrintScale);
 }
 
 lxw_format* Writer::FormatOf(std::uint32_t styleIndex, bool diagonal) {
@@ -417,6 +506,9 @@ void Writer::WritePart(const Part& part, const std::string& name) {
     breaks.push_back(0);
     Check(worksheet_set_h_pagebreaks(ws, breaks.data()), "page breaks");
   }
+  if (const int scale = PrintScale(part); scale < 100) {
+    worksheet_set_print_scale(ws, static_cast<uint16_t>(scale));
+  }
 
   // Sizes.
   worksheet_set_default_row(ws, model_.defaultRowHeightTwips / 20.0, LXW_FALSE);
@@ -426,7 +518,9 @@ void Writer::WritePart(const Part& part, const std::string& name) {
                           ? model_.colWidthsTwips[i]
                           : model_.defaultColWidthTwips;
     const auto c = static_cast<lxw_col_t>(col - 1);
-    Check(worksheet_set_column(ws, c, c, TwipsToXlsxColumnWidth(twips), nullptr),
+    lxw_row_col_options hidden{};
+    hidden.hidden = twips == 0 ? 1 : 0;
+    Check(worksheet_set_column_opt(ws, c, c, TwipsToXlsxColumnWidth(twips), nullptr, &hidden),
           "column " + std::to_string(col));
   }
 
@@ -496,7 +590,9 @@ void Writer::WritePart(const Part& part, const std::string& name) {
       // written and reads back as the same twips.
       double points = r->heightTwips / 20.0;
       if (points == LXW_DEF_ROW_HEIGHT) points += 1e-6;
-      Check(worksheet_set_row(ws, static_cast<lxw_row_t>(sheetRow), points, nullptr),
+      lxw_row_col_options hidden{};
+      hidden.hidden = SavedHidden(r->heightTwips) ? 1 : 0;
+      Check(worksheet_set_row_opt(ws, static_cast<lxw_row_t>(sheetRow), points, nullptr, &hidden),
             "row " + std::to_string(row));
     } else if (!cols.empty()) {
       // A row of cells without a height of its own states the sheet's default height.
@@ -525,6 +621,19 @@ void Writer::Save() {
   CollectDiagonals();
   for (const Row& row : model_.rows) lastCol_ = std::max(lastCol_, int(row.cells.size()));
   for (const Merge& m : model_.merges) lastCol_ = std::max(lastCol_, m.col2);
+  for (const Row& row : model_.rows) {
+    for (std::size_t c = row.cells.size(); c > static_cast<std::size_t>(printedCols_); --c) {
+      const Cell& cell = row.cells[c - 1];
+      if (cell.style != 0 || !std::holds_alternative<std::monostate>(cell.value)) {
+        printedCols_ = static_cast<int>(c);
+        break;
+      }
+    }
+  }
+  for (const Merge& m : model_.merges) printedCols_ = std::max(printedCols_, m.col2);
+  for (const auto& [row, cols] : diagonalsByRow_) {
+    for (int col : cols) printedCols_ = std::max(printedCols_, col);
+  }
   lastCol_ = std::max(lastCol_, int(model_.colWidthsTwips.size()));
   if (lastCol_ > LXW_COL_MAX) Fail("more columns than a worksheet holds");
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/printer/paper_printer.h"
 #include "platform/sheet/xlsx.h"
 #include "qzv/qzv.h"
 
@@ -23,6 +24,7 @@ namespace qzv::sheet {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 
 const std::string kTemplate = std::string(QZV_SOURCE_DIR) + "/host/templates/CTJJ_YSB1.xlsx";
@@ -323,12 +325,12 @@ TEST(XlsxWriter, OpenpyxlReadsWhatWasSaved) {
   TempDir dir;
   SaveXlsx(EveryPropertySheet(), dir.File("all.xlsx"));
   const std::vector<std::string> lines = CheckXlsx(dir.File("all.xlsx"));
-  using ::testing::Contains;
+
   for (const char* expected : {
            "sheet 报表",
            "default_row_height 15",
            "col A width=0.85546875",
-           "col E width=0.0",
+           "col E hidden",
            "row 1 height=30",
            "row 2 hidden",
            "row 5 height=1638",
@@ -363,6 +365,136 @@ TEST(XlsxWriter, OpenpyxlReadsWhatWasSaved) {
   EXPECT_THAT(lines, Contains(HasSubstr("cell A5 | s 转 | 宋体 10 | general bottom rot=255 |")));
   EXPECT_THAT(lines, Contains(HasSubstr("cell B5 | s 转 | 宋体 10 | general bottom rot=90 |")));
   EXPECT_THAT(lines, Contains(HasSubstr("cell C5 | s 转 | 宋体 10 | general bottom rot=180 |")));
+}
+
+// No spreadsheet program shows a row lower than a pixel (LibreOffice gives it the default
+// height) nor a column of width 0 unless it is hidden: such rows and columns are saved hidden,
+// and a hidden row lower than a pixel reads back at its height.
+TEST(XlsxWriter, RowsLowerThanAPixelAndColumnsOfWidthZeroAreSavedHidden) {
+  TempDir dir;
+  SheetModel m;
+  m.colWidthsTwips = {0, 15, 1152};
+  const std::vector<std::int16_t> heights = {1, 14, 15, 0, 355};
+  m.rows.resize(heights.size());
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    m.rows[i].heightTwips = heights[i];
+    m.rows[i].cells.resize(3);
+    m.rows[i].cells[2].value = "x";
+  }
+  SaveXlsx(m, dir.File("tiny.xlsx"));
+  const std::vector<std::string> lines = CheckXlsx(dir.File("tiny.xlsx"));
+  for (const char* expected : {"col A hidden", "row 1 hidden", "row 2 hidden", "row 3 height=0.75",
+                               "row 4 hidden", "row 5 height=17.75"}) {
+    EXPECT_THAT(lines, Contains(std::string(expected)));
+  }
+  EXPECT_THAT(lines, Contains(HasSubstr("col B width=")));
+  const SheetModel back = LoadXlsx(dir.File("tiny.xlsx"));
+  EXPECT_EQ(back.colWidthsTwips[0], 0);
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    EXPECT_EQ(back.rows[i].heightTwips, heights[i]) << "row " << i + 1;
+  }
+}
+
+// The columns of a laid-out table fill the printer's printable width less the margins (less 25
+// twips for each column but the widest); the paper less the margins is a sixth of an inch wider
+// on each side. Read back by openpyxl, the saved widths give each program's reading: Excel's
+// whole pixels (7 to a character of the stored width), LibreOffice's 111 twips to a character
+// (Carlito's digit). The saved print scale is the largest whole percent at which the wider of
+// the two fits the paper less the margins; the manual page breaks stay, and nothing asks to
+// fit the sheet to a number of pages.
+TEST(XlsxWriter, PrintScaleFitsTheColumnsAsBothProgramsReadThem) {
+  struct Case {
+    const char* paper;
+    printer::Orientation orientation;
+    int columns;
+    bool fills;  // the table fills the printable width; else it is half as wide
+  };
+  const Case cases[] = {
+      {"A4", printer::Orientation::kPortrait, 7, true},
+      {"A4", printer::Orientation::kLandscape, 14, true},
+      {"A3", printer::Orientation::kLandscape, 14, true},
+      {"A4", printer::Orientation::kLandscape, 14, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.paper) +
+                 (c.orientation == printer::Orientation::kLandscape ? " landscape" : " portrait"));
+    TempDir dir;
+    const printer::PaperPrinter printer(c.paper, c.orientation);
+    SheetModel m;
+    m.page.paperSize = printer.xlsxPaperCode();
+    m.page.orientation = c.orientation == printer::Orientation::kLandscape ? Orientation::kLandscape
+                                                                           : Orientation::kPortrait;
+    m.page.leftMarginInches = 0.5;
+    m.page.rightMarginInches = 0.4;
+    const double printable = static_cast<double>(printer.DeviceCaps(8)) / printer.DeviceCaps(88);
+    const int usable = static_cast<int>((printable - 0.9) * 1440);
+    const int table = c.fills ? usable - 25 * (c.columns - 1) : usable / 2;
+    for (int col = 0; col < c.columns; ++col) {
+      const int width = col == 2 ? table - (c.columns - 1) * 900 : 900;
+      m.colWidthsTwips.push_back(static_cast<std::int16_t>(width));
+    }
+    m.rows.resize(40);
+    for (Row& row : m.rows) {
+      row.heightTwips = 355;
+      row.cells.resize(static_cast<std::size_t>(c.columns));
+      for (Cell& cell : row.cells) cell.value = "1";
+    }
+    m.pageBreaks = {21};
+    SaveXlsx(m, dir.File("wide.xlsx"));
+    const std::vector<std::string> lines = CheckXlsx(dir.File("wide.xlsx"));
+
+    double excel = 0, libreOffice = 0;
+    for (const std::string& line : lines) {
+      const std::size_t at = line.find(" width=");
+      if (line.rfind("col ", 0) != 0 || at == std::string::npos) continue;
+      const double width = std::stod(line.substr(at + 7));
+      excel += static_cast<int>((256 * width + 128 / 7) / 256 * 7) * 15;
+      libreOffice += width * 111;
+    }
+    const double landscape = c.orientation == printer::Orientation::kLandscape;
+    const std::optional<printer::PaperInches> paper = printer::PaperOfXlsxCode(m.page.paperSize);
+    ASSERT_TRUE(paper.has_value());
+    const double room = ((landscape ? paper->height : paper->width) - 0.9) * 1440;
+    const double widest = std::max(excel, libreOffice);
+    int scale = 100;
+    for (const std::string& line : lines) {
+      if (line.rfind("print scale=", 0) == 0 && line.find("scale=none") == std::string::npos) {
+        scale = std::stoi(line.substr(12));
+      }
+    }
+    EXPECT_THAT(lines, Contains(HasSubstr("fit_to_page=False")));
+    EXPECT_THAT(lines, Contains(std::string("breaks 21")));
+    EXPECT_LE(widest * scale, room * 100);
+    if (scale < 100) {
+      EXPECT_GT(widest * (scale + 1), room * 100);
+    }
+    if (!c.fills) {
+      EXPECT_THAT(lines, Contains(HasSubstr("print scale=none")));
+    }
+    if (c.fills && c.columns == 14) {
+      EXPECT_LT(scale, 100);  // LibreOffice's columns are wider
+    }
+  }
+}
+
+// A page taller than the paper less the margins (a layout's page that runs past the foot) is
+// scaled down so that it prints on one sheet, at its rows' heights rounded up to whole pixels.
+TEST(XlsxWriter, PrintScaleFitsTheTallestPage) {
+  TempDir dir;
+  SheetModel m;  // A4 portrait, margins 1 inch at the top and the bottom
+  m.colWidthsTwips = {1152};
+  m.rows.resize(60);
+  for (Row& row : m.rows) {
+    row.heightTwips = 356;  // 24 pixels, 360 twips, each
+    row.cells.resize(1);
+    row.cells[0].value = "1";
+  }
+  m.pageBreaks = {11};  // page 1 of 10 rows, page 2 of 50: 18,000 twips
+  SaveXlsx(m, dir.File("tall.xlsx"));
+  const double room = (3507 / 300.0 - 2.0) * 1440;
+  const int scale = static_cast<int>(100 * room / 18000);
+  EXPECT_THAT(CheckXlsx(dir.File("tall.xlsx")),
+              Contains("print scale=" + std::to_string(scale) + " fit_to_page=False"));
 }
 
 // ---- lines ---------------------------------------------------------------------------------
@@ -447,7 +579,7 @@ TEST(XlsxWriter, MoreBreaksThanAWorksheetTakesSplitAtPageBoundaries) {
   EXPECT_EQ(sheets, (std::vector<std::string>{"Sheet1", "Sheet1 (2)", "Sheet1 (3)"}));
   // 1024 pages a worksheet; the last one holds the remaining 452 pages, so 451 breaks.
   EXPECT_EQ(breaksPerSheet, (std::vector<int>{1023, 1023, 451}));
-  using ::testing::Contains;
+
   // Page 1025 opens the second worksheet at its row 1, with its merge, line and widths.
   const std::vector<std::string> second(std::find(lines.begin(), lines.end(), "sheet Sheet1 (2)"),
                                         std::find(lines.begin(), lines.end(), "sheet Sheet1 (3)"));
