@@ -143,7 +143,14 @@ const Cell* MemorySheet::FindCell(int row, int col) const {
 Cell& MemorySheet::CellAt(int row, int col) {
   if (static_cast<std::size_t>(row) > model_.rows.size()) model_.rows.resize(row);
   Row& r = model_.rows[row - 1];
-  if (static_cast<std::size_t>(col) > r.cells.size()) r.cells.resize(col);
+  const auto cols = static_cast<std::size_t>(col);
+  if (cols > r.cells.size()) {
+    // A report's rows are as wide as one another: a row that grows is given the room of the
+    // widest row so far at once, rather than twice what it holds, cell by cell.
+    if (cols > r.cells.capacity()) r.cells.reserve(std::max(cols, widestRow_));
+    r.cells.resize(cols);
+    widestRow_ = std::max(widestRow_, cols);
+  }
   return r.cells[col - 1];
 }
 

@@ -215,6 +215,7 @@ class MemorySheet : public Sheet {
   int maxMergeSpan_ = 0;  // the most rows below its first that any merge has had
   float maxLineY_ = -1;   // no line point lies lower
   std::array<StyleMemo, 6> styleMemos_;
+  std::size_t widestRow_ = 0;  // the most cells any row has been given
   // Fitted needs of texts, by style, width and text: a report fits the same texts in the same
   // cells again and again. Emptied when it grows large.
   std::unordered_map<std::string, int> fitNeeds_;
