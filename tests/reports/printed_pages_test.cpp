@@ -1,5 +1,6 @@
 // Every report on generated projects, laid out with the real text measurer onto several papers,
-// checked as printed pages: every cell's text has the height it needs, no page is taller than
+// checked as printed pages: every cell's text has the height it needs (and, where it does not
+// wrap, the width), no page is taller than
 // the printable height, and no subtotal or total row is hidden or lower than a data row.
 //
 // The projects are the sample project reshaped by one generator: the item-name mode, long names
@@ -22,6 +23,7 @@
 #include "platform/db/sqlite_connection.h"
 #include "platform/printer/paper_printer.h"
 #include "platform/sheet/memory_sheet.h"
+#include "platform/sheet/text_measure.h"
 #include "platform/sheet/xlsx.h"
 #include "testing/temp_folder.h"
 
@@ -131,6 +133,23 @@ int RowHeight(const sheet::SheetModel& m, int row) {
   return h < 0 ? m.defaultRowHeightTwips : h;
 }
 
+int ColumnWidth(const sheet::SheetModel& m, int col) {
+  const std::size_t i = static_cast<std::size_t>(col - 1);
+  return i < m.colWidthsTwips.size() && m.colWidthsTwips[i] >= 0 ? m.colWidthsTwips[i]
+                                                                 : m.defaultColWidthTwips;
+}
+
+// A cell a text may run on into: empty and in no merge.
+bool IsFree(const sheet::SheetModel& m, int row, int col) {
+  for (const sheet::Merge& g : m.merges) {
+    if (row >= g.row1 && row <= g.row2 && col >= g.col1 && col <= g.col2) return false;
+  }
+  if (row > static_cast<int>(m.rows.size())) return true;
+  const auto& cells = m.rows[row - 1].cells;
+  return col > static_cast<int>(cells.size()) ||
+         std::holds_alternative<std::monostate>(cells[col - 1].value);
+}
+
 std::string TextAt(const sheet::SheetModel& m, int row, int col) {
   if (row > static_cast<int>(m.rows.size())) return "";
   const auto& cells = m.rows[row - 1].cells;
@@ -186,9 +205,12 @@ struct Paper {
 
 // Checks the laid-out sheet; returns the free height page 1 kept in its empty filler row (0
 // when it has none), for the run that ends page 1 exactly at its foot.
-int CheckPages(const sheet::SheetModel& m, int usable, int headingRows) {
+// `usableWidth` 0: the table is wider than the printable width (its stretch column held at its
+// minimum), and the texts that do not wrap are not held to their cells.
+int CheckPages(const sheet::SheetModel& m, int usable, int usableWidth, int headingRows) {
   // 1. Every text has the height it needs over the rows it spans.
   NeedMeter meter(m);
+  const auto measurer = sheet::MakePangoMeasurer();
   for (int row = 1; row <= static_cast<int>(m.rows.size()); ++row) {
     const auto& cells = m.rows[row - 1].cells;
     for (int col = 1; col <= static_cast<int>(cells.size()); ++col) {
@@ -209,6 +231,35 @@ int CheckPages(const sheet::SheetModel& m, int usable, int headingRows) {
       const int need = meter.Need(cell, col, col2);
       EXPECT_LE(need, given) << "(" << row << ", " << col << ") to (" << row2 << ", " << col2
                              << ") \"" << TextAt(m, row, col) << "\"";
+      // A text that does not wrap shows whole: each of its lines is no wider than its cell
+      // and the empty cells it runs on into (a left-aligned one to the right, a right-aligned
+      // one to the left, a centred one both ways), as spreadsheet programs draw it.
+      const sheet::CellStyle& style = m.styles.Get(cell.style);
+      const std::string text = TextAt(m, row, col);
+      if (usableWidth > 0 && !style.wordWrap && !style.multiLine && row2 == row) {
+        int width = 0;
+        for (int c = col; c <= col2; ++c) width += ColumnWidth(m, c);
+        const bool left = style.hAlign != kHAlignRight && style.hAlign != kHAlignCenter;
+        const bool right = style.hAlign == kHAlignRight;
+        int leftRoom = 0, rightRoom = 0;
+        for (int c = col - 1; !left && c >= 1 && IsFree(m, row, c); --c) {
+          leftRoom += ColumnWidth(m, c);
+        }
+        for (int c = col2 + 1; !right && c <= 64 && IsFree(m, row, c); ++c) {
+          rightRoom += ColumnWidth(m, c);
+        }
+        width += style.hAlign == kHAlignCenter ? 2 * std::min(leftRoom, rightRoom)
+                                               : leftRoom + rightRoom;
+        std::size_t start = 0;
+        for (;;) {
+          const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+          EXPECT_LE(measurer->TextWidthTwips(style.font, text.substr(start, end - start)),
+                    width - 2 * sheet::MemorySheet::kCellMarginTwips)
+              << "(" << row << ", " << col << ") \"" << text << "\"";
+          if (end == text.size()) break;
+          start = end + 1;
+        }
+      }
     }
   }
 
@@ -268,6 +319,17 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class PrintedPages : public ::testing::TestWithParam<LayoutCase> {};
 
+// The printable width less the margins when the sheet's columns fit into it, else 0.
+int UsableWidthIfTheTableFits(const Printer& printer, const sheet::SheetModel& m) {
+  const int usable = static_cast<int>(std::floor(
+      (static_cast<double>(printer.DeviceCaps(kHorzRes)) / printer.DeviceCaps(kLogPixelsX) -
+       (m.page.leftMarginInches + m.page.rightMarginInches)) *
+      1440));
+  int table = 0;
+  for (std::size_t c = 1; c <= m.colWidthsTwips.size(); ++c) table += ColumnWidth(m, int(c));
+  return table <= usable ? usable : 0;
+}
+
 int UsableHeight(const Printer& printer, const sheet::SheetModel& m) {
   return static_cast<int>(std::floor(
       (static_cast<double>(printer.DeviceCaps(kVertRes)) / printer.DeviceCaps(kLogPixelsY) -
@@ -308,7 +370,8 @@ TEST_P(PrintedPages, EveryTextFitsEveryPageFitsAndClosingRowsPrint) {
       if (result) {
         ASSERT_STREQ(result, "");
       }
-      grow = CheckPages(sheet.model(), UsableHeight(printer, sheet.model()), headingRows);
+      grow = CheckPages(sheet.model(), UsableHeight(printer, sheet.model()),
+                        UsableWidthIfTheTableFits(printer, sheet.model()), headingRows);
       // Grown by what was free, page 1 holds the same rows and ends exactly at its foot.
       if (run == 2) {
         EXPECT_EQ(grow, 0);
