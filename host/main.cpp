@@ -32,6 +32,7 @@
 #include "host/units.h"
 #include "platform/db/project_lock.h"
 #include "platform/db/query.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/sqlite_connection.h"
 #include "platform/printer/paper_printer.h"
 #include "platform/sheet/memory_sheet.h"
@@ -191,7 +192,7 @@ std::string PaperOfTemplate(int xlsxPaperCode) {
 // The host's connection as the library sees it: every call passes to the project's connection,
 // and the last failure is kept, so that the host can say why a create failed. The library's
 // result text for that names only the table.
-class RecordingConnection : public Connection {
+class RecordingConnection : public Connection, public db::RowReader {
  public:
   explicit RecordingConnection(Connection& inner) : inner_(inner) {}
 
@@ -201,6 +202,10 @@ class RecordingConnection : public Connection {
   }
   RecordSet Select(std::string_view sql, const std::vector<Variant>& params) override {
     return Recorded([&] { return inner_.Select(sql, params); });
+  }
+  void ReadRows(std::string_view sql, const std::vector<Variant>& params,
+                db::RowSink& sink) override {
+    Recorded([&] { db::ReadRows(inner_, sql, params, sink); });
   }
   std::vector<ColumnInfo> TableColumns(std::string_view table) override {
     return Recorded([&] { return inner_.TableColumns(table); });

@@ -174,6 +174,17 @@ const Variant& RecordCursor::ValueAt(int index, int field) const {
   return decoded_[static_cast<std::size_t>(field)];
 }
 
+void ReadRows(Connection& connection, std::string_view sql, const std::vector<Variant>& params,
+              RowSink& sink) {
+  if (auto* reader = dynamic_cast<RowReader*>(&connection)) {
+    reader->ReadRows(sql, params, sink);
+    return;
+  }
+  RecordSet records = connection.Select(sql, params);
+  sink.Fields(std::move(records.fields));
+  for (std::vector<Variant>& row : records.rows) sink.Row(row);
+}
+
 // Packs the rows of a statement as they arrive.
 class PackedSink : public RowSink {
  public:
@@ -187,13 +198,7 @@ void RecordCursor::Load(Connection& connection, std::string_view sql,
                         const std::vector<Variant>& params, std::string source) {
   // Read in full first: a failing statement leaves the rows held before as they were.
   PackedSink sink;
-  if (auto* reader = dynamic_cast<RowReader*>(&connection)) {
-    reader->ReadRows(sql, params, sink);
-  } else {
-    RecordSet records = connection.Select(sql, params);
-    sink.Fields(std::move(records.fields));
-    for (std::vector<Variant>& row : records.rows) sink.Row(row);
-  }
+  ReadRows(connection, sql, params, sink);
   fields_ = std::move(sink.fields);
   rows_ = std::move(sink.rows);
   decoded_.clear();

@@ -20,15 +20,20 @@ class RowSink {
   virtual void Row(std::vector<Variant>& values) = 0;
 };
 
-// Implemented by the library's own connections beside Connection: runs a SELECT as
-// Connection::Select does (same translation, parameters and errors) and hands each row to the
-// sink as it is read.
+// Implemented beside Connection by the library's own connections (and by a host's connection
+// that passes calls on to one): runs a SELECT as Connection::Select does (same translation,
+// parameters and errors) and hands each row to the sink as it is read.
 class RowReader {
  public:
   virtual ~RowReader() = default;
   virtual void ReadRows(std::string_view sql, const std::vector<Variant>& params,
                         RowSink& sink) = 0;
 };
+
+// Hands the rows of a SELECT on `connection` to the sink: through its RowReader when it has
+// one, else from Connection::Select.
+void ReadRows(Connection& connection, std::string_view sql, const std::vector<Variant>& params,
+              RowSink& sink);
 
 }  // namespace qzv::db
 

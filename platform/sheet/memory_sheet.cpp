@@ -163,14 +163,20 @@ template <typename Change>
 void MemorySheet::ChangeSelectionStyle(StyleChange kind, std::string_view args, bool byPlace,
                                        Change change) {
   // The same change meets the same few styles over and over (a report formats every row alike):
-  // each style is changed and interned once for as long as the change's arguments stay the
-  // same. A change that depends on the cell's place in the selection (borders) is known by that
-  // place too: first or last column, first or last row.
-  StyleMemo& memo = styleMemos_[static_cast<std::size_t>(kind)];
-  if (memo.args != args || memo.poolSize > model_.styles.size()) {
-    memo.args.assign(args);
-    memo.done.clear();
+  // each style is changed with the same arguments and interned once. A change that depends on the
+  // cell's place in the selection (borders) is known by that place too: first or last column, first
+  // or last row.
+  if (memoPoolSize_ > model_.styles.size()) {
+    for (StyleMemos& memos : styleMemos_) memos.clear();  // the pool was replaced
   }
+  StyleMemos& memos = styleMemos_[static_cast<std::size_t>(kind)];
+  auto found = memos.find(args);
+  if (found == memos.end()) {
+    constexpr std::size_t kMaxMemos = 256;
+    if (memos.size() >= kMaxMemos) memos.clear();
+    found = memos.emplace(std::string(args), StyleMemo{}).first;
+  }
+  StyleMemo& memo = found->second;
   const Range& s = selection_;
   for (int r = s.row1; r <= s.row2; ++r) {
     for (int c = s.col1; c <= s.col2; ++c) {
@@ -179,18 +185,18 @@ void MemorySheet::ChangeSelectionStyle(StyleChange kind, std::string_view args, 
                                       : (c == s.col1 ? 1u : 0u) | (c == s.col2 ? 2u : 0u) |
                                             (r == s.row1 ? 4u : 0u) | (r == s.row2 ? 8u : 0u);
       const std::uint64_t key = (std::uint64_t{cell.style} << 4) | place;
-      if (auto it = memo.done.find(key); it != memo.done.end()) {
+      if (auto it = memo.find(key); it != memo.end()) {
         cell.style = it->second;
         continue;
       }
       CellStyle style = model_.styles.Get(cell.style);
       change(style, r, c);
       const std::uint32_t index = model_.styles.Intern(style);
-      memo.done.emplace(key, index);
+      memo.emplace(key, index);
       cell.style = index;
     }
   }
-  memo.poolSize = model_.styles.size();
+  memoPoolSize_ = model_.styles.size();
 }
 
 void MemorySheet::SetActiveCell(int row, int col) {

@@ -90,6 +90,7 @@
 #include <qzv/qzv.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,13 +188,16 @@ class MemorySheet : public Sheet {
   Cell& CellAt(int row, int col);
   const CellStyle& ActiveStyle() const;
   enum class StyleChange { kBorder, kFont, kAlignment, kNumberFormat, kMultiLine, kPageLabel };
-  // What one kind of style change did while its arguments stayed the same: the style a cell
-  // had, with its place in the selection when that matters (<< 4 | place), to the new style.
-  struct StyleMemo {
-    std::string args;
-    std::unordered_map<std::uint64_t, std::uint32_t> done;
-    std::size_t poolSize = 0;  // the style pool's size when last used
+  // What a style change with given arguments did: the style a cell had, with its place in the
+  // selection when that matters (<< 4 | place), to the new style.
+  using StyleMemo = std::unordered_map<std::uint64_t, std::uint32_t>;
+  struct ArgsHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view args) const {
+      return std::hash<std::string_view>{}(args);
+    }
   };
+  using StyleMemos = std::unordered_map<std::string, StyleMemo, ArgsHash, std::equal_to<>>;
   template <typename Change>
   void ChangeSelectionStyle(StyleChange kind, std::string_view args, bool byPlace, Change change);
   // Indices into model_.merges of the merges overlapping the range.
@@ -212,10 +216,11 @@ class MemorySheet : public Sheet {
   std::optional<Snapshot> snapshot_;
   int selectedLine_ = 0;  // id; 0 none
   int nextLineId_ = 1;
-  int maxMergeSpan_ = 0;  // the most rows below its first that any merge has had
-  float maxLineY_ = -1;   // no line point lies lower
-  std::array<StyleMemo, 6> styleMemos_;
-  std::size_t widestRow_ = 0;  // the most cells any row has been given
+  int maxMergeSpan_ = 0;                  // the most rows below its first that any merge has had
+  float maxLineY_ = -1;                   // no line point lies lower
+  std::array<StyleMemos, 6> styleMemos_;  // by kind of change, then by its arguments
+  std::size_t memoPoolSize_ = 0;          // the style pool's size when they were last used
+  std::size_t widestRow_ = 0;             // the most cells any row has been given
   // Fitted needs of texts, by style, width and text: a report fits the same texts in the same
   // cells again and again. Emptied when it grows large.
   std::unordered_map<std::string, int> fitNeeds_;
