@@ -184,8 +184,13 @@ void PagedLayout::Run() {
         hooks.measure ? hooks.measure(*this, record, row_) : sheet_.GetRowHeight(row_);
     if (height) {
       running_ += *height;
+      // The page subtotal and total rows follow the last record of a report with page sums,
+      // below the last-page filler: that record's page keeps at least the filler's reserve
+      // free, so that the filler never comes out below zero and the two rows stay on the page.
+      int reserve = params_.closingReserve;
+      if (isLastRecord() && params_.pageSums) reserve = std::max(reserve, params_.filler.reserve);
       // An equal value still fits.
-      if (running_ > UsableHeight() - kPageReserve - params_.closingReserve) {
+      if (running_ > UsableHeight() - kPageReserve - reserve) {
         BreakPage(record);
       } else if (hooks.onFits) {
         hooks.onFits(*this, record, row_);

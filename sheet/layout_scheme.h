@@ -290,7 +290,9 @@ struct ParameterSheet {
   bool hideWhenEmpty = true;         // 8: Visible := false without records
   RowFit fit;                        // 9
   std::vector<BorderTuple> borders;  // 10: per written column
-  int closingReserve = 0;            // 11: full when running > U - 450 - closingReserve
+  int closingReserve = 0;            // 11: full when running > U - 450 - closingReserve;
+                                     //     with page sums the last record's reserve is at
+                                     //     least the filler's
   PageEnd pageEnd;                   // 12
   HeadingRepeat headingRepeat;       // 13
   PageNumberCells pageNumbers;       // 14

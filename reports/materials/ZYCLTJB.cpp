@@ -69,8 +69,8 @@ void Report(Connection& connection, Sheet& sheet, Printer& printer) {
   // The subtotal and the total stand in column 7, under the market price, as the template's
   // labels expect.
   params.pageSums = PageSums{.field = "HJ", .column = 7};
-  // A last page filled beyond U - 750 gives the filler a negative height, which the sheet
-  // clamps to 0: the two closing rows then still print, just below the page's data.
+  // The last record's page keeps the filler's reserve free (the scheme's rule with page sums),
+  // so the filler is never below zero and the two closing rows end the last page at U - 40.
   params.filler.kind = FillerKind::kInsertBelowLast;
   params.filler.reserve = 300;
   params.strikeLines = false;

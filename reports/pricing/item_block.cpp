@@ -1,6 +1,8 @@
 #include "reports/pricing/item_block.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "common/delphi_text.h"
 
@@ -171,17 +173,31 @@ void MergeBlockColumn(layout::PagedLayout& layout, int first, int last, int colu
 }
 
 int RaiseRowsForName(Sheet& sheet, int first, int last, int nameHeight, int share, int raiseBelow,
-                     int raiseTo) {
+                     int raiseTo, int maxGrowth) {
   auto rowsHeight = [&sheet, first, last] {
     int sum = 0;
     for (int r = first; r <= last; ++r) sum += sheet.GetRowHeight(r);
     return sum;
   };
   const int before = rowsHeight();
+  std::vector<std::pair<int, int>> raised;  // row and its former height
   if (share > layout::kDataRowHeight || before < nameHeight) {
     for (int r = last; r >= first; --r) {
-      if (sheet.GetRowHeight(r) < raiseBelow) sheet.SetRowHeight(r, raiseTo);
+      const int former = sheet.GetRowHeight(r);
+      if (former < raiseBelow) {
+        sheet.SetRowHeight(r, raiseTo);
+        raised.emplace_back(r, former);
+      }
     }
+  }
+  // Beyond what the name needs, the rows grow no more than maxGrowth: raised rows go back
+  // towards their former heights, the last one first.
+  int excess = rowsHeight() - before - std::max(maxGrowth, nameHeight - before);
+  for (const auto& [r, former] : raised) {
+    if (excess <= 0) break;
+    const int lower = std::min(excess, sheet.GetRowHeight(r) - former);
+    sheet.SetRowHeight(r, sheet.GetRowHeight(r) - lower);
+    excess -= lower;
   }
   const int shortfall = nameHeight - rowsHeight();
   if (shortfall > 0) sheet.SetRowHeight(last, sheet.GetRowHeight(last) + shortfall);

@@ -15,6 +15,7 @@
 #include <qzv/qzv.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,9 +138,11 @@ void MergeBlockColumn(layout::PagedLayout& layout, int first, int last, int colu
 // When the share is above the data row height, or the rows together give less than the name
 // needs, every row lower than `raiseBelow` is raised to `raiseTo`; a row is never lowered, and
 // rows that still fall short (by less than a twip a row) are topped up on the last row.
+// Beyond what the name needs, the rows grow by at most `maxGrowth` in all (the room a page has
+// left): the raised rows nearest the end go back towards their former heights first.
 // Returns what the rows grew by in all.
 int RaiseRowsForName(Sheet& sheet, int first, int last, int nameHeight, int share, int raiseBelow,
-                     int raiseTo);
+                     int raiseTo, int maxGrowth = std::numeric_limits<int>::max());
 
 // A block part whose code cell (first, column) is empty takes the text of the cell right below
 // it (the next row of the part, or for a one-row part the row under it).

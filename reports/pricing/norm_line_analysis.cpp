@@ -1,6 +1,7 @@
 #include "reports/pricing/norm_line_analysis.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -386,7 +387,13 @@ void NormLineLayout::Close(PagedLayout& layout, CloseKind kind, int a, int b, in
   if (tentative) sheet.SetText(name);
   sheet.SetMultiLineFlag(true);
   sheet.AutoFitRowHeights(a, 1, b, n, false);
-  RaiseRowsForName(sheet, a, b, nameHeight, share, share, share + kRaiseMargin);
+  // A part closed at a page end grows no further than the page's foot (the price text's fit
+  // allowance kept free) beyond what its name needs: its rows were tested at their own heights.
+  const int maxGrowth = kind == CloseKind::kPageEnd
+                            ? layout.UsableHeight() - layout::kPageReserve - layout::kFitAllowance -
+                                  PageHeightTo(layout, b)
+                            : std::numeric_limits<int>::max();
+  RaiseRowsForName(sheet, a, b, nameHeight, share, share, share + kRaiseMargin, maxGrowth);
 
   // The price text's fit below never makes the first row lower than the name needs.
   const int raisedFirst = sheet.GetRowHeight(a);

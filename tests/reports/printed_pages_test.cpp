@@ -68,8 +68,10 @@ const std::set<std::string_view> kFourHeadingRows = {
 struct ProjectShape {
   int itemNameMode = 1;
   int nameLines = 1;           // lines of every bill item's name and of its work-content texts
+  int normNameLines = 1;       // lines of the name of every bill item's first norm line
   bool normLineBlocks = true;  // some items without norm lines, one with many
   bool tallFirstRecord = false;
+  int resourceRows = 0;  // the resource summary keeps only its first rows (0: all of them)
 };
 
 std::string Lines(std::string_view first, int count, std::string_view filler) {
@@ -92,6 +94,14 @@ void WriteProject(const std::string& path, const ProjectShape& shape) {
     db->Execute("UPDATE qd_gznr SET gznr = gznr || ?, xmtz = xmtz || ?, qdms = qdms || ?",
                 {Variant::Text(tail), Variant::Text(tail), Variant::Text(tail)});
   }
+  if (shape.normNameLines > 1) {
+    const std::string tail = Lines("", shape.normNameLines, "人工挖沟槽土方三类土深度二米以内");
+    db->Execute(
+        "UPDATE QD SET xmmc = xmmc || ? WHERE lbbz = 4 AND NOT EXISTS (SELECT 1 FROM QD AS e "
+        "WHERE e.lbbz = 4 AND e.key0 = QD.key0 AND e.key1 = QD.key1 AND e.key2 = QD.key2 AND "
+        "(e.key3 < QD.key3 OR (e.key3 = QD.key3 AND e.key4 < QD.key4)))",
+        {Variant::Text(tail)});
+  }
   if (shape.normLineBlocks) {
     // Every fourth bill item loses its norm lines; the second one gets eleven more.
     db->Execute(
@@ -111,6 +121,9 @@ void WriteProject(const std::string& path, const ProjectShape& shape) {
           {Variant::Integer(100 + k), Variant::Text(" 第" + std::to_string(k + 1) + "次"),
            second.rows[0][0], second.rows[0][1], second.rows[0][2]});
     }
+  }
+  if (shape.resourceRows > 0) {
+    db->Execute("DELETE FROM rcjhz WHERE rowid > ?", {Variant::Integer(shape.resourceRows)});
   }
   if (shape.tallFirstRecord) {
     // The first division, bill item, content line and norm line of the bill: each name alone
@@ -203,11 +216,18 @@ struct Paper {
   printer::Orientation orientation;
 };
 
-// Checks the laid-out sheet; returns the free height page 1 kept in its empty filler row (0
-// when it has none), for the run that ends page 1 exactly at its foot.
+// The free height a page kept in its empty filler row (0 when it has none): of page 1 when
+// more pages follow, and of the only page.
+struct FreeHeight {
+  int pageOne = 0;
+  int onlyPage = 0;
+};
+
+// Checks the laid-out sheet and returns what page 1 kept free, for the runs that move the pages'
+// feet by growing the title row.
 // `usableWidth` 0: the table is wider than the printable width (its stretch column held at its
 // minimum), and the texts that do not wrap are not held to their cells.
-int CheckPages(const sheet::SheetModel& m, int usable, int usableWidth, int headingRows) {
+FreeHeight CheckPages(const sheet::SheetModel& m, int usable, int usableWidth, int headingRows) {
   // 1. Every text has the height it needs over the rows it spans.
   NeedMeter meter(m);
   const auto measurer = sheet::MakePangoMeasurer();
@@ -267,7 +287,7 @@ int CheckPages(const sheet::SheetModel& m, int usable, int usableWidth, int head
   const int pages = static_cast<int>(m.pageBreaks.size()) + 1;
   int headingHeight = 0;
   for (int r = 1; r <= headingRows; ++r) headingHeight += RowHeight(m, r);
-  int slack = 0;
+  FreeHeight free;
   for (int page = 1; page <= pages; ++page) {
     const int first = page == 1 ? 1 : m.pageBreaks[page - 2];
     const int last = page == pages ? static_cast<int>(m.rows.size()) : m.pageBreaks[page - 1] - 1;
@@ -301,18 +321,27 @@ int CheckPages(const sheet::SheetModel& m, int usable, int usableWidth, int head
         EXPECT_GE(RowHeight(m, r), kDataRowHeight)
             << "closing row " << r << " " << caption << " on page " << page;
       }
-      if (page == 1 && pages > 1 && empty && r == last) slack = RowHeight(m, r);
+      if (page == 1 && pages > 1 && empty && r == last) free.pageOne = RowHeight(m, r);
+      if (pages == 1 && empty) free.onlyPage = std::max(free.onlyPage, RowHeight(m, r));
     }
   }
-  return slack;
+  return free;
 }
+
+// A second run of the same layout with the title row grown by what the first left free.
+enum class SecondRun {
+  kNone,
+  kPageOneAtItsFoot,   // by page 1's free height: page 1 ends exactly at its foot, same rows
+  kOnlyPagePastFiller  // by the only page's free height and 200 more: its last rows run into
+                       // the room its filler row had left
+};
 
 struct LayoutCase {
   const char* name;
   ProjectShape shape;
   std::vector<std::string_view> units;  // empty: all 22
   Paper paper;
-  bool endPageOneAtItsFoot = false;
+  SecondRun secondRun = SecondRun::kNone;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -360,7 +389,7 @@ TEST_P(PrintedPages, EveryTextFitsEveryPageFitsAndClosingRowsPrint) {
     printer::PaperPrinter printer(c.paper.name, c.paper.orientation);
     const int headingRows = kFourHeadingRows.count(name) ? 4 : 5;
     int grow = 0;
-    for (int run = 1; run <= (c.endPageOneAtItsFoot ? 2 : 1); ++run) {
+    for (int run = 1; run <= (c.secondRun == SecondRun::kNone ? 1 : 2); ++run) {
       SCOPED_TRACE("run " + std::to_string(run));
       sheet::SheetModel start = tmpl;
       if (grow > 0)
@@ -370,11 +399,17 @@ TEST_P(PrintedPages, EveryTextFitsEveryPageFitsAndClosingRowsPrint) {
       if (result) {
         ASSERT_STREQ(result, "");
       }
-      grow = CheckPages(sheet.model(), UsableHeight(printer, sheet.model()),
-                        UsableWidthIfTheTableFits(printer, sheet.model()), headingRows);
-      // Grown by what was free, page 1 holds the same rows and ends exactly at its foot.
-      if (run == 2) {
-        EXPECT_EQ(grow, 0);
+      const FreeHeight free =
+          CheckPages(sheet.model(), UsableHeight(printer, sheet.model()),
+                     UsableWidthIfTheTableFits(printer, sheet.model()), headingRows);
+      if (c.secondRun == SecondRun::kPageOneAtItsFoot) {
+        // Grown by what was free, page 1 holds the same rows and ends exactly at its foot.
+        if (run == 2) {
+          EXPECT_EQ(free.pageOne, 0);
+        }
+        grow = free.pageOne;
+      } else {
+        grow = free.onlyPage > 0 ? free.onlyPage + 200 : 0;
       }
       if (grow == 0) break;
     }
@@ -387,6 +422,7 @@ const std::vector<std::string_view> kItemBlockUnits = {"FBFXGCLQDZHDJFXB", "FBFX
 constexpr Paper kA4{"A4", printer::Orientation::kPortrait};
 constexpr Paper kA4Landscape{"A4", printer::Orientation::kLandscape};
 constexpr Paper kB5{"B5", printer::Orientation::kPortrait};
+constexpr Paper kA3{"A3", printer::Orientation::kPortrait};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintedPages,
@@ -396,6 +432,24 @@ INSTANTIATE_TEST_SUITE_P(
             "mode2_long_names_landscape", {.itemNameMode = 2, .nameLines = 4}, {}, kA4Landscape},
         LayoutCase{"mode3_B5", {.itemNameMode = 3}, {}, kB5},
         LayoutCase{"mode7_long_names_A4", {.itemNameMode = 7, .nameLines = 6}, {}, kA4},
+        LayoutCase{"tall_first_norm_names_A4",
+                   {.itemNameMode = 2, .nameLines = 3, .normNameLines = 10},
+                   {},
+                   kA4},
+        LayoutCase{"tall_first_norm_names_landscape",
+                   {.itemNameMode = 3, .nameLines = 3, .normNameLines = 6},
+                   {},
+                   kA4Landscape},
+        LayoutCase{"only_page_filled_past_its_filler_A3",
+                   {.itemNameMode = 1, .resourceRows = 9},
+                   {},
+                   kA3,
+                   SecondRun::kOnlyPagePastFiller},
+        LayoutCase{"only_page_filled_past_its_filler_landscape",
+                   {.itemNameMode = 2, .resourceRows = 18},
+                   {},
+                   kA4Landscape,
+                   SecondRun::kOnlyPagePastFiller},
         LayoutCase{"tall_first_record_A4", {.itemNameMode = 1, .tallFirstRecord = true}, {}, kA4},
         LayoutCase{"tall_first_record_landscape",
                    {.itemNameMode = 2, .tallFirstRecord = true},
@@ -405,9 +459,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {.itemNameMode = 3, .nameLines = 3},
                    kItemBlockUnits,
                    kA4,
-                   true},
-        LayoutCase{
-            "page_one_ends_at_its_foot_B5", {.itemNameMode = 2}, kItemBlockUnits, kB5, true}),
+                   SecondRun::kPageOneAtItsFoot},
+        LayoutCase{"page_one_ends_at_its_foot_B5",
+                   {.itemNameMode = 2},
+                   kItemBlockUnits,
+                   kB5,
+                   SecondRun::kPageOneAtItsFoot}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

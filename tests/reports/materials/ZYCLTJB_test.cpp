@@ -132,25 +132,40 @@ TEST_F(ZYCLTJBTest, LastRecordOpeningAPageShowsItsAmountAloneAndTheWholeTotal) {
   EXPECT_EQ(Text(3, 1), "H3.1");
 }
 
-TEST_F(ZYCLTJBTest, FullLastPageGivesTheFillerNoHeightAndKeepsTheClosingRows) {
-  // The page test leaves no room for the closing rows: three records fill the page to U - 450,
-  // the filler would need -300 twips and gets 0; subtotal and total still follow at 355.
+TEST_F(ZYCLTJBTest, LastRecordKeepsRoomForTheClosingRowsOrMovesToANewPage) {
+  // The subtotal and total rows (355 each) follow the filler, which leaves 300 twips above the
+  // 450 of the page foot: the last record's page keeps those 300 free.
+  struct Case {
+    int reserve;  // what the page leaves free below three records at U - 450
+    bool moves;
+  };
   AddAmounts({1, 2, 3});
   Prepare("ZYCLTJB");
-  LoadStatisticsTemplate();
-  Report("ZYCLTJB");
-  EXPECT_TRUE(model().pageBreaks.empty());
-  EXPECT_EQ(Height(8), 0);
-  EXPECT_EQ(Number(9, 7), 6);
-  EXPECT_EQ(Number(10, 7), 6);
-  EXPECT_EQ(Height(9), 355);
-  EXPECT_EQ(Height(10), 355);
+  for (const Case c : {Case{0, true}, Case{299, true}, Case{300, false}}) {
+    SCOPED_TRACE(c.reserve);
+    LoadTemplate({.columns = 8, .closingRows = 2, .wrapColumns = {2}}, 4, 3, c.reserve);
+    Report("ZYCLTJB");
+    const int last = c.moves ? 11 : 7;  // the last record's row
+    EXPECT_EQ(model().pageBreaks, c.moves ? std::vector<int>{7} : std::vector<int>{});
+    const int running = headingHeight_ + (c.moves ? 355 : 3 * 355);
+    EXPECT_EQ(Height(last + 1), UsableHeight() - running - 450 - 300);
+    EXPECT_EQ(Number(last + 2, 7), c.moves ? 3 : 6);
+    EXPECT_EQ(Number(last + 3, 7), 6);
+    EXPECT_EQ(Height(last + 2), 355);
+    EXPECT_EQ(Height(last + 3), 355);
+    // The last page ends 40 twips above the printable height.
+    const int firstOfPage = c.moves ? 7 : 1;
+    int page = 0;
+    for (int r = firstOfPage; r <= last + 3; ++r) page += Height(r);
+    EXPECT_EQ(page, UsableHeight() - 40);
+  }
 }
 
 TEST_F(ZYCLTJBTest, UnitIsTrimmedAndTheRowFitsItsName) {
   Add({.clbh = "A1", .mc = "很长的材料名称需要两行显示", .dw = " m3\t"});
   Prepare("ZYCLTJB");
-  LoadStatisticsTemplate();
+  // Room for the two-line row and the closing rows on page 1.
+  LoadTemplate({.columns = 8, .closingRows = 2, .wrapColumns = {2}}, 4, 6);
   Report("ZYCLTJB");
   EXPECT_EQ(Text(5, 3), "m3");
   // Column 2 holds 11 characters a line (1200 twips less the margins): two lines, then the
