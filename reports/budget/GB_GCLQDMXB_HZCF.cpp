@@ -106,10 +106,9 @@ void RefreshRows(Connection& connection, db::Query& query, db::Table& table) {
       number = NextItemNumber(number, key0, lbbz, previousLbbz);
       rows.AddBillRow(qd, lbbz, number);
       if (lbbz == 4) {
-        // The ID is read as an integer, so the statement carries digits only.
-        query.SetSQL("SELECT * FROM qd_xhl WHERE qdid=" +
-                     std::to_string(qd.FieldByName("ID").AsInteger()));
-        query.Open();
+        // The ID is read as an integer and bound, so one prepared statement serves every line.
+        query.SetSQL("SELECT * FROM qd_xhl WHERE qdid=?");
+        query.Open({Variant::Integer(qd.FieldByName("ID").AsInteger())});
         const int lines = query.RecordCount();
         for (int k = 0; k < lines; ++k) {
           if (query.FieldByName("wcbz").AsInteger() == 1) rows.AddMainMaterial(query);
