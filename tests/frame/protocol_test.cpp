@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <qzv/qzv.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,27 +18,23 @@
 #include "platform/sheet/memory_sheet.h"
 #include "platform/sheet/xlsx.h"
 #include "testing/passing_connection.h"
+#include "testing/temp_folder.h"
 
 namespace qzv::frame {
 namespace {
 
-// A project database of its own per test, on a temporary file.
+// A project database of its own per test, in a temporary folder of its own, so that test runs
+// at the same time (two build trees, say) never share a file.
 class TempProject {
  public:
-  TempProject() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = ::testing::TempDir() + "frame_" + info->test_suite_name() + "_" + info->name() + ".db";
-    std::remove(path_.c_str());
-    connection_ = db::OpenConnection(db::ConnectionTextForFile(path_), true);
-  }
-  ~TempProject() {
-    connection_.reset();
-    std::remove(path_.c_str());
-  }
+  TempProject()
+      : connection_(
+            db::OpenConnection(db::ConnectionTextForFile(folder_.File("project.db")), true)) {}
+  ~TempProject() { connection_.reset(); }
   Connection& connection() { return *connection_; }
 
  private:
-  std::string path_;
+  testing::TempFolder folder_;
   std::unique_ptr<Connection> connection_;
 };
 
