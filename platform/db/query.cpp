@@ -386,8 +386,7 @@ void Table::Open() {
   columns_ = connection_.TableColumns(tableName_);
   rules_.clear();
   for (const ColumnInfo& column : columns_) rules_.push_back(RuleFor(column.type));
-  insertColumns_.clear();
-  insertSql_.clear();
+  insertSqls_.clear();
   Read();
   active_ = true;
   posted_ = 0;
@@ -522,9 +521,10 @@ std::string Table::Where() const {
 void Table::Post() {
   if (!pending_) throw Error("Post without Append on table '" + tableName_ + "'");
 
-  std::vector<Variant> values;
-  values.reserve(columns_.size());
-  std::vector<bool> set(columns_.size());
+  std::vector<Variant>& values = values_;
+  values.clear();
+  std::vector<bool>& set = setColumns_;
+  set.assign(columns_.size(), false);
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const std::optional<Variant>& value = (*pending_)[i];
     if (!value) continue;
@@ -532,8 +532,10 @@ void Table::Post() {
     values.push_back(Checked(i, *value));
   }
 
-  // Rows of one refresh set the same fields: their INSERT text is built once.
-  if (set != insertColumns_ || insertSql_.empty()) {
+  // The INSERT text of each set of fields is built once.
+  auto sql = std::find_if(insertSqls_.begin(), insertSqls_.end(),
+                          [&set](const auto& known) { return known.first == set; });
+  if (sql == insertSqls_.end()) {
     std::string names;
     std::string marks;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -541,13 +543,16 @@ void Table::Post() {
       names += (names.empty() ? "" : ", ") + Bracketed(columns_[i].name);
       marks += marks.empty() ? "?" : ", ?";
     }
-    insertSql_ = names.empty() ? "INSERT INTO " + Bracketed(tableName_) + " DEFAULT VALUES"
-                               : "INSERT INTO " + Bracketed(tableName_) + " (" + names +
-                                     ") VALUES (" + marks + ")";
-    insertColumns_ = std::move(set);
+    constexpr std::size_t kMaxInsertSqls = 16;
+    if (insertSqls_.size() >= kMaxInsertSqls) insertSqls_.clear();
+    std::string text = names.empty() ? "INSERT INTO " + Bracketed(tableName_) + " DEFAULT VALUES"
+                                     : "INSERT INTO " + Bracketed(tableName_) + " (" + names +
+                                           ") VALUES (" + marks + ")";
+    insertSqls_.emplace_back(set, std::move(text));
+    sql = insertSqls_.end() - 1;
   }
   try {
-    connection_.Execute(insertSql_, values);
+    connection_.Execute(sql->second, values);
   } catch (const Error& e) {
     throw Error(std::string(e.what()) + Where());
   }

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qzv::db {
@@ -200,11 +201,14 @@ class Table : public RecordCursor {
   void Read();
   // The value as the column stores it; throws Error when the column cannot take it.
   Variant Checked(std::size_t column, const Variant& value) const;
-  std::string Where() const;         // the table and row, for messages
-  std::vector<ColumnRule> rules_;    // per column
-  std::vector<bool> insertColumns_;  // the columns that insertSql_ names
-  std::string insertSql_;            // the last INSERT statement, kept for the next row
-  int posted_ = 0;                   // rows posted since Open, to name the failing row in messages
+  std::string Where() const;       // the table and row, for messages
+  std::vector<ColumnRule> rules_;  // per column
+  // The INSERT statements built so far, by the columns they name: the rows of one refresh set
+  // one or a few sets of fields (detail rows, subtotal rows) and take turns between them.
+  std::vector<std::pair<std::vector<bool>, std::string>> insertSqls_;
+  std::vector<bool> setColumns_;  // Post's: the columns the pending row sets
+  std::vector<Variant> values_;   // and their values, kept for their capacity
+  int posted_ = 0;                // rows posted since Open, to name the failing row in messages
 };
 
 }  // namespace qzv::db

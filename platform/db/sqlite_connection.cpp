@@ -183,8 +183,8 @@ class SqliteConnection : public Connection, public RowReader {
   }
 
   sqlite3_stmt* Prepare(std::string_view sql) {
+    if (auto found = cache_.find(sql); found != cache_.end()) return found->second;
     const std::string key(sql);
-    if (auto found = cache_.find(key); found != cache_.end()) return found->second;
 
     const std::string translated = TranslateJetSql(sql);
     sqlite3_stmt* stmt = nullptr;
@@ -315,7 +315,14 @@ class SqliteConnection : public Connection, public RowReader {
 
   std::string connectionText_;
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> cache_;  // by the statement's Jet text
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  // By the statement's Jet text.
+  std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> cache_;
 };
 
 }  // namespace

@@ -168,15 +168,23 @@ void MemorySheet::ChangeSelectionStyle(StyleChange kind, std::string_view args, 
   // or last row.
   if (memoPoolSize_ > model_.styles.size()) {
     for (StyleMemos& memos : styleMemos_) memos.clear();  // the pool was replaced
+    lastMemo_.fill(nullptr);
   }
-  StyleMemos& memos = styleMemos_[static_cast<std::size_t>(kind)];
-  auto found = memos.find(args);
-  if (found == memos.end()) {
-    constexpr std::size_t kMaxMemos = 256;
-    if (memos.size() >= kMaxMemos) memos.clear();
-    found = memos.emplace(std::string(args), StyleMemo{}).first;
+  // A layout repeats one change cell after cell: the memo of the latest arguments of each kind
+  // is kept at hand, which spares hashing them again.
+  const auto k = static_cast<std::size_t>(kind);
+  if (lastMemo_[k] == nullptr || lastArgs_[k] != args) {
+    StyleMemos& memos = styleMemos_[k];
+    auto found = memos.find(args);
+    if (found == memos.end()) {
+      constexpr std::size_t kMaxMemos = 256;
+      if (memos.size() >= kMaxMemos) memos.clear();
+      found = memos.emplace(std::string(args), StyleMemo{}).first;
+    }
+    lastMemo_[k] = &found->second;
+    lastArgs_[k].assign(args);
   }
-  StyleMemo& memo = found->second;
+  StyleMemo& memo = *lastMemo_[k];
   const Range& s = selection_;
   for (int r = s.row1; r <= s.row2; ++r) {
     for (int c = s.col1; c <= s.col2; ++c) {
@@ -505,13 +513,20 @@ int MemorySheet::CellNeedTwips(const Cell& cell, int widthTwips) {
   const CellStyle& style = model_.styles.Get(cell.style);
   const auto* text = std::get_if<std::string>(&cell.value);
   if (text == nullptr) return Measurer().LineHeightTwips(style.font) + kFitPaddingTwips;
+  const bool wrap = style.wordWrap || style.multiLine;
+  if (!wrap) {
+    // Without wrapping only the text's own line breaks count, and counting them measures nothing.
+    return LineCount(style.font, *text, false, widthTwips) *
+               Measurer().LineHeightTwips(style.font) +
+           kFitPaddingTwips;
+  }
   // The need depends on the style (font, wrap and multi-line flags), the width and the text
   // only, and this sheet's measurer.
   const std::uint32_t key[] = {cell.style, static_cast<std::uint32_t>(widthTwips)};
   fitKey_.assign(reinterpret_cast<const char*>(key), sizeof key);
   fitKey_ += *text;
   if (auto it = fitNeeds_.find(fitKey_); it != fitNeeds_.end()) return it->second;
-  const int lines = LineCount(style.font, *text, style.wordWrap || style.multiLine, widthTwips);
+  const int lines = LineCount(style.font, *text, true, widthTwips);
   const int need = lines * Measurer().LineHeightTwips(style.font) + kFitPaddingTwips;
   constexpr std::size_t kMaxFitNeeds = 16384;
   if (fitNeeds_.size() >= kMaxFitNeeds) fitNeeds_.clear();
@@ -608,7 +623,9 @@ void MemorySheet::SetFont(const std::string& name, std::int32_t charSet, std::in
                  shadow};
   const std::int32_t numbers[] = {charSet,   sizePoints, bold,    italic, underline,
                                   strikeout, color,      outline, shadow};
-  ChangeSelectionStyle(StyleChange::kFont, Bytes(numbers) + name, false,
+  fontArgs_.assign(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  fontArgs_ += name;
+  ChangeSelectionStyle(StyleChange::kFont, fontArgs_, false,
                        [&](CellStyle& style, int, int) { style.font = font; });
 }
 

@@ -114,6 +114,9 @@ class MemorySheet : public Sheet {
   // measurer null: the Pango measurer with the bundled CJK font, made at the first fit.
   explicit MemorySheet(SheetModel model = {}, std::shared_ptr<TextMeasurer> measurer = nullptr);
   ~MemorySheet() override;
+  // Not copied: the sheet keeps pointers into its own memos.
+  MemorySheet(const MemorySheet&) = delete;
+  MemorySheet& operator=(const MemorySheet&) = delete;
   SheetModel& model();
   const SheetModel& model() const;
 
@@ -220,6 +223,9 @@ class MemorySheet : public Sheet {
   float maxLineY_ = -1;                   // no line point lies lower
   std::array<StyleMemos, 6> styleMemos_;  // by kind of change, then by its arguments
   std::size_t memoPoolSize_ = 0;          // the style pool's size when they were last used
+  std::array<StyleMemo*, 6> lastMemo_{};  // by kind: the memo of the latest arguments, if any
+  std::array<std::string, 6> lastArgs_;   // and those arguments
+  std::string fontArgs_;                  // SetFont's arguments as bytes, kept for its capacity
   std::size_t widestRow_ = 0;             // the most cells any row has been given
   // Fitted needs of texts, by style, width and text: a report fits the same texts in the same
   // cells again and again. Emptied when it grows large.

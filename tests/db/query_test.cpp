@@ -255,6 +255,36 @@ TEST_F(QueryTest, UnsetFieldsGetTheirDefaults) {
   EXPECT_EQ(rows.rows[0][0], Variant::Integer(0));
 }
 
+// Detail and subtotal rows set different fields and take turns: each row stores its own fields,
+// the others keep their defaults.
+TEST_F(QueryTest, RowsTakingTurnsBetweenFieldSetsStoreTheirOwnFields) {
+  Table t(db());
+  t.SetTableName("P_T");
+  t.Open();
+  for (int i = 1; i <= 4; ++i) {
+    t.Append();
+    t.SetField("SortIndex", Variant::Integer(i));
+    if (i % 2 == 1) {
+      t.SetField("XH", Variant::Text("d" + std::to_string(i)));
+    } else {
+      t.SetField("SL", Variant::Float(i * 1.5));
+      t.SetField("BZ", Variant::Text("S"));
+    }
+    t.Post();
+  }
+  t.Close();
+  RecordSet rows = db().Select("SELECT SortIndex, XH, SL, BZ FROM P_T ORDER BY SortIndex");
+  ASSERT_EQ(rows.rows.size(), 4u);
+  for (int i = 1; i <= 4; ++i) {
+    const std::vector<Variant>& row = rows.rows[static_cast<std::size_t>(i - 1)];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(row[0], Variant::Integer(i));
+    EXPECT_EQ(row[1], Variant::Text(i % 2 == 1 ? "d" + std::to_string(i) : ""));
+    EXPECT_EQ(row[2], Variant::Float(i % 2 == 1 ? 0 : i * 1.5));
+    EXPECT_EQ(row[3], Variant::Text(i % 2 == 1 ? "0" : "S"));
+  }
+}
+
 TEST_F(QueryTest, RowsBeforeAFailingPostStay) {
   try {
     Table t(db());

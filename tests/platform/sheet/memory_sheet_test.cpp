@@ -480,6 +480,36 @@ TEST_F(SheetTest, FormatsReadBackFromTheActiveCell) {
   EXPECT_THROW(sheet_.SetAlignment(9, false, 2, 0), Error);
 }
 
+// A layout formats cell after cell with a few changes taking turns; each cell gets the change
+// made on it, also once the sheet's model (and with it its style pool) was replaced.
+TEST_F(SheetTest, StyleChangesTakingTurnsReachEachCell) {
+  auto fontSizeAt = [this](int row, int col) {
+    return sheet_.model()
+        .styles.Get(sheet_.model().rows.at(row - 1).cells.at(col - 1).style)
+        .font.sizeTwentieths;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    for (int row = 1; row <= 3; ++row) {
+      for (int col = 1; col <= 4; ++col) {
+        sheet_.SetActiveCell(row, col);
+        const std::int16_t points = col % 2 == 1 ? 9 : 12;
+        sheet_.SetFont("宋体", 134, points, col == 4, false, false, false, 0, false, false);
+        sheet_.SetNumberFormat(col % 2 == 1 ? "0.00" : "General");
+      }
+    }
+    for (int row = 1; row <= 3; ++row) {
+      for (int col = 1; col <= 4; ++col) {
+        EXPECT_EQ(fontSizeAt(row, col), col % 2 == 1 ? 180 : 240);
+        sheet_.SetActiveCell(row, col);
+        EXPECT_EQ(sheet_.NumberFormat(), col % 2 == 1 ? "0.00" : "General");
+      }
+    }
+    EXPECT_NE(sheet_.model().rows[0].cells[1].style, sheet_.model().rows[0].cells[3].style);
+    sheet_.model() = SheetModel{};
+  }
+}
+
 TEST_F(SheetTest, PageBreaksAreAscendingAndUnique) {
   for (int row : {40, 10, 25, 10, 40}) sheet_.SetRowPageBreak(row);
   EXPECT_THAT(sheet_.model().pageBreaks, ElementsAre(10, 25, 40));
