@@ -5,7 +5,9 @@ A template is what the host loads into the sheet before it calls a report's layo
 rows 1 to 3 (the project-name cell (3, 1) and the page-number cells at the right end of row 3),
 the column-heading rows, the data-format row that carries every column's data format, and
 the report's closing rows (page subtotal row, total row). The layout reads the column widths,
-row heights and formats from these rows, so they are the report's look.
+row heights and formats from these rows, so they are the report's look. The columns are as wide as the widest texts a large project
+writes into them where they do not wrap: the page-number cells (with the empty cells left of them)
+take "第8888页 共8888页", a numbering column its largest number, a unit column "100m单线".
 
 Each report unit has one function below, registered in TEMPLATES, that fills a worksheet.
 Run:  python3 host/templates/make_templates.py [UNIT ...] [--out DIR]
@@ -148,7 +150,7 @@ def ctjj_ysb1(ws):
                      border=edge_border(col, ncols, top=THIN, bottom=THICK),
                      number_format="0.00" if col == 7 else None)
 
-    column_widths(ws, [40, 75, 230, 60, 80, 80, 95])
+    column_widths(ws, [55, 75, 230, 70, 80, 80, 95])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75, 8: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -216,7 +218,7 @@ def ctjj_ysb2(ws):
         ws, title="预 算 表", landscape=False, page_cols=(8, 9), sum_col=9,
         groups=LEADING_CAPTIONS + [(6, 7, "单价（元）"), (8, 9, "合价（元）")],
         row5={6: "综合单价", 7: "其中：人工费", 8: "综合合价", 9: "其中：人工费"},
-        widths=[40, 70, 200, 64, 65, 70, 70, 80, 80],
+        widths=[55, 70, 200, 70, 65, 70, 70, 80, 80],
         labels=("本页小计（综合合价）", "合计（综合合价）"))
     # "其中：人工费" takes two lines in its column.
     row_heights(ws, {5: 27})
@@ -230,7 +232,7 @@ def ctjj_ysb3(ws):
         ws, title="预 算 表", landscape=False, page_cols=(8, 9), sum_col=9,
         groups=LEADING_CAPTIONS + [(6, 7, "基价（元）"), (8, 9, "综合价（元）")],
         row5={6: "单价", 7: "合价", 8: "单价", 9: "合价"},
-        widths=[40, 70, 200, 64, 65, 70, 80, 70, 80],
+        widths=[55, 70, 200, 70, 65, 70, 80, 70, 80],
         labels=("本页小计", "合计"))
 
 
@@ -242,7 +244,7 @@ def ctjj_ysb4(ws):
         ws, title="预 算 表", landscape=True, page_cols=(11, 12), sum_col=12,
         groups=LEADING_CAPTIONS + [(6, 6, "综合单价（元）"), (7, 12, "合价（元）")],
         row5={7: "人工费", 8: "材料费", 9: "机械费", 10: "管理费", 11: "利润", 12: "合计"},
-        widths=[40, 75, 260, 64, 70, 80, 75, 75, 75, 75, 75, 85],
+        widths=[55, 75, 260, 70, 70, 80, 75, 75, 75, 75, 75, 85],
         labels=("本页小计", "合计"))
 
 
@@ -257,7 +259,7 @@ def ctjj_ysb5(ws):
                                    (13, 13, "利润（元）"), (14, 14, "合计（元）")],
         row5={6: "综合单价", 7: "主材单价", 8: "人工费", 9: "材料费", 10: "机械费",
               11: "主材单价", 12: "管理费"},
-        widths=[40, 70, 180, 64, 65, 70, 65, 65, 65, 65, 65, 65, 65, 85],
+        widths=[55, 70, 180, 70, 65, 70, 65, 65, 65, 65, 65, 65, 65, 85],
         labels=("本页小计", "合计"))
 
 
@@ -285,7 +287,7 @@ def gb_zsgclylb(ws):
         set_cell(ws, 6, col, "工程造价合计（大写）：" if col == 1 else None,
                  alignment=align("left"), border=edge_border(col, ncols, bottom=THICK))
     ws.merge_cells(start_row=6, start_column=1, end_row=6, end_column=ncols)
-    column_widths(ws, [40, 250, 75, 45, 75, 95, 80])
+    column_widths(ws, [47, 250, 75, 45, 75, 95, 80])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 27, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -321,7 +323,7 @@ def gb_gclqdmxb_hzcf(ws):
                             ("left", True, None), ("center", False, None),
                             ("right", False, "0.000")] + [("right", False, "0.00")] * 8,
                     ncols, bottom=THICK)
-    column_widths(ws, [35, 100, 220, 64, 65, 65, 80, 55, 55, 55, 60, 55, 55])
+    column_widths(ws, [43, 100, 220, 64, 65, 65, 80, 55, 55, 55, 65, 65, 55])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -406,7 +408,7 @@ def gb_zycljgb_hzjc(ws):
                             ("left", True, None), ("left", True, None), ("center", False, None),
                             ("right", False, "0.000"), ("right", False, "0.00"),
                             ("right", False, "0.00")], ncols, bottom=THICK)
-    column_widths(ws, [40, 85, 130, 120, 45, 75, 75, 90])
+    column_widths(ws, [40, 85, 130, 120, 55, 75, 75, 90])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -521,7 +523,7 @@ def gb_zsgcysb(ws):
     ws.merge_cells(start_row=7, start_column=1, end_row=7, end_column=2)
     ws.merge_cells(start_row=7, start_column=3, end_row=7, end_column=ncols)
 
-    column_widths(ws, [35, 40, 200, 64, 100, 65, 65, 60, 60, 60, 65, 65, 80, 70])
+    column_widths(ws, [35, 54, 200, 64, 100, 65, 65, 60, 60, 60, 65, 65, 80, 70])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -540,7 +542,7 @@ def gb_zhdjysfxb(ws):
                           "综合取费（元）", "规费及税金（元）"], ncols)
     data_format_row(ws, 5, [("center", False, None), ("left", True, None)] +
                     [("right", False, "0.00")] * 5, ncols)
-    column_widths(ws, [40, 200, 80, 80, 80, 80, 95])
+    column_widths(ws, [50, 200, 80, 80, 80, 80, 95])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 27, 5: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -608,7 +610,7 @@ def gb_fbfxgclqdjjb_hbz(ws):
     pricing_data_formats(ws, table_cols, table_cols)
     set_cell(ws, 6, 8)
     pricing_closing_rows(ws, 7, table_cols)
-    column_widths(ws, [40, 100, 230, 55, 75, 75, 95, 8])
+    column_widths(ws, [43, 100, 230, 55, 75, 75, 95, 8])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75, 7: 17.75, 8: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -659,9 +661,9 @@ def calculation_table(ws, with_names):
     formats += [("right", False, "0.00")] * 6
     data_format_row(ws, 6, formats, ncols)
     if with_names:
-        column_widths(ws, [30, 100, 140, 64, 58, 52, 52, 52, 52, 48, 66])
+        column_widths(ws, [43, 96, 140, 64, 58, 52, 52, 52, 52, 55, 75])
     else:
-        column_widths(ws, [30, 150, 64, 65, 60, 60, 60, 60, 55, 70])
+        column_widths(ws, [43, 150, 64, 65, 60, 60, 60, 60, 55, 75])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -690,7 +692,7 @@ def gb_fbfxgclqdjjb(ws):
         ws.merge_cells(start_row=4, start_column=first, end_row=4, end_column=last)
     pricing_data_formats(ws, ncols, ncols)
     pricing_closing_rows(ws, 14, ncols)
-    column_widths(ws, [35, 100, 200, 45, 65, 60, 60, 65, 65, 70, 70, 70, 80, 80])
+    column_widths(ws, [43, 100, 200, 45, 65, 60, 60, 65, 65, 70, 70, 70, 80, 80])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 27, 6: 17.75, 7: 17.75, 8: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -714,7 +716,7 @@ def gb_fbfxgclqdjjb_hfb(ws):
     set_cell(ws, 5, 6, "综合单价", font_=bold, border=edge_border(6, ncols))
     set_cell(ws, 5, 7, "合价", font_=bold, border=edge_border(7, ncols))
     pricing_data_formats(ws, ncols, ncols)
-    column_widths(ws, [40, 100, 230, 55, 75, 75, 95])
+    column_widths(ws, [43, 100, 230, 55, 75, 75, 95])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
@@ -748,7 +750,7 @@ def fbfxgclqdzhdjfxb(ws):
                             ("left", True, None), ("left", True, None)]
                     + [("right", False, "0.00")] * 6 + [("center", True, "0.00")], ncols)
     ws.cell(row=6, column=3).alignment = align("left", vertical="top", wrap=True)
-    column_widths(ws, [28, 100, 110, 80, 52, 52, 52, 52, 45, 30, 85])
+    column_widths(ws, [43, 96, 110, 68, 52, 52, 52, 52, 45, 30, 100])
     # Row 5 takes "机械使用费" on two lines.
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 27, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
@@ -807,7 +809,7 @@ def fbfxgclqdzhdjfxb5(ws):
         formats=[("center", False, None), ("center", True, None), ("left", True, None),
                  ("center", True, None), ("left", True, None)]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
-        widths=[26, 100, 110, 48, 96, 48, 52, 48, 46, 42, 62], page_col=10, landscape=False)
+        widths=[43, 96, 110, 48, 80, 48, 52, 48, 46, 52, 78], page_col=10, landscape=False)
 
 
 def fbfxgclqdzhdjfxb6(ws):
@@ -826,7 +828,7 @@ def fbfxgclqdzhdjfxb6(ws):
                  ("center", True, None), ("left", True, None), ("center", False, None),
                  ("right", False, "0.000")]
         + [("right", False, "0.00")] * 5 + [("center", True, "0.00")],
-        widths=[26, 100, 150, 55, 140, 64, 52, 50, 50, 50, 50, 45, 70], page_col=12,
+        widths=[43, 100, 150, 55, 140, 64, 52, 50, 50, 50, 50, 52, 80], page_col=12,
         landscape=True)
 
 

@@ -119,7 +119,8 @@ TEST(HostTemplates, EveryCaptionFitsItsCell) {
 // Every template carries page 1's page-number text in row 3, where the layout writes
 // "第k页 共n页" on every page. A right-aligned text that is wider than its cell (or the merge
 // it opens) runs on into the empty cells left of it, unless a merge stands there: the project
-// name's merged cell would cut off its left end. Measured for a report of 99 pages.
+// name's merged cell would cut off its left end. Measured for a report of thousands of pages
+// (a large project's reports run to several thousand), with 8, among the widest digits.
 TEST(HostTemplates, PageNumberTextFitsItsCellsInRowThree) {
   const auto measurer = MakePangoMeasurer();
   for (const auto& [name, m] : LoadTemplates()) {
@@ -141,8 +142,66 @@ TEST(HostTemplates, PageNumberTextFitsItsCellsInRowThree) {
       room += Width(m, col);
     }
     room -= 2 * MemorySheet::kCellMarginTwips;
-    EXPECT_LE(measurer->TextWidthTwips(style.font, "第99页 共99页"), room)
+    EXPECT_LE(measurer->TextWidthTwips(style.font, "第8888页 共8888页"), room)
         << "page-number cell in column " << pageCol;
+  }
+}
+
+// The widest texts a large project (the sample project at 100,000 norm lines) writes into the
+// data columns that do not wrap: item and norm-line numbers, units. Each fits its column (or the
+// columns its cell is merged over) in the data-format row's style, as the layout writes it.
+struct WidestDataText {
+  const char* file;
+  int row;  // the data-format row
+  int col1, col2;
+  const char* text;
+};
+
+const WidestDataText kWidestDataTexts[] = {
+    // Norm-line numbers and the units of norm lines.
+    {"CTJJ_YSB1.xlsx", 6, 1, 1, "100000"},
+    {"CTJJ_YSB2.xlsx", 6, 1, 1, "100000"},
+    {"CTJJ_YSB3.xlsx", 6, 1, 1, "100000"},
+    {"CTJJ_YSB4.xlsx", 6, 1, 1, "100000"},
+    {"CTJJ_YSB5.xlsx", 6, 1, 1, "100000"},
+    {"CTJJ_YSB1.xlsx", 6, 4, 4, "100m单线"},
+    {"CTJJ_YSB2.xlsx", 6, 4, 4, "100m单线"},
+    {"CTJJ_YSB3.xlsx", 6, 4, 4, "100m单线"},
+    {"CTJJ_YSB4.xlsx", 6, 4, 4, "100m单线"},
+    {"CTJJ_YSB5.xlsx", 6, 4, 4, "100m单线"},
+    {"GB_ZHDJYSFXB.xlsx", 5, 1, 1, "100000"},
+    // Bill-item numbers; the works budget table's over columns 1-2, its norm lines' in column 2.
+    {"GB_ZSGCYSB.xlsx", 6, 1, 2, "10000"},
+    {"GB_ZSGCYSB.xlsx", 6, 2, 2, "10000.1"},
+    {"GB_ZSGCLYLB.xlsx", 5, 1, 1, "10000"},
+    {"GB_FBFXGCLZHDJJSB.xlsx", 6, 1, 1, "10000"},
+    {"GB_FBFXGCLZHDJJSB_bhmc.xlsx", 6, 1, 1, "10000"},
+    {"GB_FBFXGCLQDJJB.xlsx", 6, 1, 1, "10000"},
+    {"GB_FBFXGCLQDJJB_HBZ.xlsx", 6, 1, 1, "10000"},
+    {"GB_FBFXGCLQDJJB_HFB.xlsx", 6, 1, 1, "10000"},
+    {"GB_GCLQDMXB_HZCF.xlsx", 6, 1, 1, "10000"},
+    {"FBFXGCLQDZHDJFXB.xlsx", 6, 1, 1, "10000"},
+    {"FBFXGCLQDZHDJFXB5.xlsx", 6, 1, 1, "10000"},
+    {"FBFXGCLQDZHDJFXB6.xlsx", 6, 1, 1, "10000"},
+    // The main-materials price table numbers its materials.
+    {"GB_ZYCLJGB_HZJC.xlsx", 6, 1, 1, "161"},
+};
+
+TEST(HostTemplates, WidestDataTextsFitTheirColumns) {
+  const auto measurer = MakePangoMeasurer();
+  const auto templates = LoadTemplates();
+  for (const WidestDataText& c : kWidestDataTexts) {
+    SCOPED_TRACE(std::string(c.file) + " column " + std::to_string(c.col1) + " \"" + c.text + "\"");
+    const auto it = std::find_if(templates.begin(), templates.end(),
+                                 [&](const auto& t) { return t.first == c.file; });
+    ASSERT_NE(it, templates.end());
+    const SheetModel& m = it->second;
+    const Cell* cell = CellAt(m, c.row, c.col1);
+    ASSERT_NE(cell, nullptr);
+    int width = 0;
+    for (int col = c.col1; col <= c.col2; ++col) width += Width(m, col);
+    EXPECT_LE(measurer->TextWidthTwips(m.styles.Get(cell->style).font, c.text),
+              width - 2 * MemorySheet::kCellMarginTwips);
   }
 }
 

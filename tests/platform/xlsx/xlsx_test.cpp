@@ -210,7 +210,7 @@ TEST(XlsxReader, LoadsTheBudgetTableTemplate) {
   EXPECT_EQ(m.rows[0].heightTwips, 600);
   for (int r = 4; r <= 8; ++r) EXPECT_EQ(m.rows[r - 1].heightTwips, 355) << r;
   EXPECT_EQ(m.defaultRowHeightTwips, 285);
-  const std::vector<int> widths = {600, 1125, 3450, 900, 1200, 1200, 1425};  // whole pixels
+  const std::vector<int> widths = {825, 1125, 3450, 1050, 1200, 1200, 1425};  // whole pixels
   for (int c = 1; c <= 7; ++c) EXPECT_EQ(WidthAt(m, c), widths[c - 1]) << c;
   EXPECT_EQ(m.page.paperSize, 9);
   EXPECT_EQ(m.page.orientation, Orientation::kPortrait);
