@@ -169,6 +169,7 @@ void PagedLayout::Run() {
   count_ = records_->RecordCount();
   if (count_ < 1 && params_.hideWhenEmpty) sheet_.SetVisible(false);
   const LayoutHooks& hooks = params_.hooks;
+  bool closingRowsMove = false;
   for (index_ = 1; index_ <= count_; ++index_) {
     const Record& record = *records_;
     PlaceRecord();
@@ -192,6 +193,14 @@ void PagedLayout::Run() {
       // An equal value still fits.
       if (running_ > UsableHeight() - kPageReserve - reserve) {
         BreakPage(record);
+        // A last record that opened a page of its own and fits it, yet not with that reserve,
+        // leaves the closing rows no room below it: they follow on a page of their own. A
+        // record taller than a page keeps them on its page.
+        closingRowsMove = isLastRecord() && params_.pageSums && !hooks.pageEnd &&
+                          !hooks.lastPageFiller &&
+                          params_.filler.kind == FillerKind::kInsertBelowLast &&
+                          running_ > UsableHeight() - kPageReserve - reserve &&
+                          running_ <= UsableHeight() - kPageReserve;
       } else if (hooks.onFits) {
         hooks.onFits(*this, record, row_);
       }
@@ -200,7 +209,8 @@ void PagedLayout::Run() {
       if (hooks.lastPageFiller) {
         hooks.lastPageFiller(*this, record, row_);
       } else {
-        StandardLastPageFiller(row_);
+        const int fillerRow = StandardLastPageFiller(row_);
+        if (closingRowsMove) MoveClosingRows(record, fillerRow);
       }
     }
     records_->Next();
@@ -408,25 +418,9 @@ void PagedLayout::BreakPage(const Record& record) {
   const double moved = p.pageSums ? RecordAmount(record) : 0;
   if (p.pageSums) pageSum_ -= moved;
 
-  int firstHeadingRow;
-  if (p.hooks.pageEnd) {
-    firstHeadingRow = p.hooks.pageEnd(*this, record, row_);
-  } else if (p.pageEnd.kind == PageEndKind::kSubtotal) {
-    firstHeadingRow = SubtotalPageEnd(record, row_);
-  } else {
-    firstHeadingRow = PlainPageEnd(record, row_);
-  }
-
-  if (p.pageSums) {
-    pageSumTexts_.push_back(FloatToStr(pageSum_));
-    pageSum_ = moved;
-  }
-  ++pageCount_;
-  AddPageNumberCell(firstHeadingRow + kPageNumberRowOffset);
-  RepeatHeadings(firstHeadingRow);
+  const int firstHeadingRow = ClosePage(record, row_, moved);
 
   // The new page holds the heading rows and the rows that moved onto it.
-  pageFirstRecordRow_ = firstHeadingRow + p.headingRows;
   running_ = headingHeight_;
   for (int row = firstHeadingRow + p.headingRows; row <= row_; ++row) {
     running_ += sheet_.GetRowHeight(row);
@@ -439,6 +433,43 @@ void PagedLayout::BreakPage(const Record& record) {
     sheet_.SetActiveCell(row_ + 1, p.pageSums->column);
     sheet_.SetNumber(pageSum_);
   }
+}
+
+// The page ends above `row`, which opens the next page below the repeated heading rows; the
+// next page's sum starts at `carried`. Returns r', the new page's first heading row.
+int PagedLayout::ClosePage(const Record& record, int row, double carried) {
+  const ParameterSheet& p = params_;
+  int firstHeadingRow;
+  if (p.hooks.pageEnd) {
+    firstHeadingRow = p.hooks.pageEnd(*this, record, row);
+  } else if (p.pageEnd.kind == PageEndKind::kSubtotal) {
+    firstHeadingRow = SubtotalPageEnd(record, row);
+  } else {
+    firstHeadingRow = PlainPageEnd(record, row);
+  }
+
+  if (p.pageSums) {
+    pageSumTexts_.push_back(FloatToStr(pageSum_));
+    pageSum_ = carried;
+  }
+  ++pageCount_;
+  AddPageNumberCell(firstHeadingRow + kPageNumberRowOffset);
+  RepeatHeadings(firstHeadingRow);
+  pageFirstRecordRow_ = firstHeadingRow + p.headingRows;
+  return firstHeadingRow;
+}
+
+// The last record's page ends below it, as a full page does; the filler row at `fillerRow`
+// and the page subtotal and total rows under it open the last page, which holds no record:
+// its page subtotal is an empty page's sum and the total row keeps the total.
+void PagedLayout::MoveClosingRows(const Record& record, int fillerRow) {
+  running_ += sheet_.GetRowHeight(fillerRow);
+  const int firstHeadingRow = ClosePage(record, fillerRow, 0);
+  const int movedFiller = firstHeadingRow + params_.headingRows;
+  running_ = headingHeight_;
+  sheet_.SetRowHeight(movedFiller, FillerHeight());
+  sheet_.SetActiveCell(movedFiller + 1, params_.pageSums->column);
+  sheet_.SetNumber(pageSum_);
 }
 
 // C1. The template's page subtotal row stands right below the record at `row`.
@@ -559,11 +590,15 @@ int PagedLayout::StandardLastPageFiller(int row) {
       InsertRow(fillerRow);
       break;
   }
-  sheet_.SetRowHeight(fillerRow, UsableHeight() - running_ - kPageReserve - filler.reserve);
+  sheet_.SetRowHeight(fillerRow, FillerHeight());
   for (std::size_t c = 1; c <= filler.borders.size(); ++c) {
     BorderCell(fillerRow, static_cast<int>(c), filler.borders[c - 1]);
   }
   return fillerRow;
+}
+
+int PagedLayout::FillerHeight() {
+  return UsableHeight() - running_ - kPageReserve - params_.filler.reserve;
 }
 
 void PagedLayout::InsertRow(int row, int column) {

@@ -292,7 +292,11 @@ struct ParameterSheet {
   std::vector<BorderTuple> borders;  // 10: per written column
   int closingReserve = 0;            // 11: full when running > U - 450 - closingReserve;
                                      //     with page sums the last record's reserve is at
-                                     //     least the filler's
+                                     //     least the filler's; a last record that moved and
+                                     //     still leaves less than that free (yet no more
+                                     //     than U - 450 with its headings) ends its page as
+                                     //     a full page, and the filler and the closing rows
+                                     //     make a page of their own
   PageEnd pageEnd;                   // 12
   HeadingRepeat headingRepeat;       // 13
   PageNumberCells pageNumbers;       // 14
@@ -418,6 +422,9 @@ class PagedLayout {
   void PlaceRecord();
   void CloseAtLastRecord(const Record& record);
   void BreakPage(const Record& record);
+  int ClosePage(const Record& record, int row, double carried);
+  void MoveClosingRows(const Record& record, int fillerRow);
+  int FillerHeight();
   void DrawStrikeLines();
   void WritePageNumbers();
   void AddPageNumberCell(int row);

@@ -72,6 +72,8 @@ struct ProjectShape {
   bool normLineBlocks = true;  // some items without norm lines, one with many
   bool tallFirstRecord = false;
   int resourceRows = 0;  // the resource summary keeps only its first rows (0: all of them)
+  int recordLines = 0;   // lines added to the name of every row of the bill: records so tall
+                         // that each page holds one
 };
 
 std::string Lines(std::string_view first, int count, std::string_view filler) {
@@ -124,6 +126,10 @@ void WriteProject(const std::string& path, const ProjectShape& shape) {
   }
   if (shape.resourceRows > 0) {
     db->Execute("DELETE FROM rcjhz WHERE rowid > ?", {Variant::Integer(shape.resourceRows)});
+  }
+  if (shape.recordLines > 0) {
+    const std::string tail = Lines("", shape.recordLines, "高记录");
+    db->Execute("UPDATE QD SET xmmc = xmmc || ?", {Variant::Text(tail)});
   }
   if (shape.tallFirstRecord) {
     // The first division, bill item, content line and norm line of the bill: each name alone
@@ -221,6 +227,7 @@ struct Paper {
 struct FreeHeight {
   int pageOne = 0;
   int onlyPage = 0;
+  int lastPage = 0;
 };
 
 // Checks the laid-out sheet and returns what page 1 kept free, for the runs that move the pages'
@@ -323,6 +330,7 @@ FreeHeight CheckPages(const sheet::SheetModel& m, int usable, int usableWidth, i
       }
       if (page == 1 && pages > 1 && empty && r == last) free.pageOne = RowHeight(m, r);
       if (pages == 1 && empty) free.onlyPage = std::max(free.onlyPage, RowHeight(m, r));
+      if (page == pages && empty) free.lastPage = std::max(free.lastPage, RowHeight(m, r));
     }
   }
   return free;
@@ -331,9 +339,11 @@ FreeHeight CheckPages(const sheet::SheetModel& m, int usable, int usableWidth, i
 // A second run of the same layout with the title row grown by what the first left free.
 enum class SecondRun {
   kNone,
-  kPageOneAtItsFoot,   // by page 1's free height: page 1 ends exactly at its foot, same rows
-  kOnlyPagePastFiller  // by the only page's free height and 200 more: its last rows run into
-                       // the room its filler row had left
+  kPageOneAtItsFoot,    // by page 1's free height: page 1 ends exactly at its foot, same rows
+  kOnlyPagePastFiller,  // by the only page's free height and 200 more: its last rows run into
+                        // the room its filler row had left
+  kLastPagePastFiller   // by the last page's free height and 200 more: a last record alone on
+                        // its page then leaves its closing rows short of room
 };
 
 struct LayoutCase {
@@ -409,7 +419,9 @@ TEST_P(PrintedPages, EveryTextFitsEveryPageFitsAndClosingRowsPrint) {
         }
         grow = free.pageOne;
       } else {
-        grow = free.onlyPage > 0 ? free.onlyPage + 200 : 0;
+        const int freeHeight =
+            c.secondRun == SecondRun::kLastPagePastFiller ? free.lastPage : free.onlyPage;
+        grow = freeHeight > 0 ? freeHeight + 200 : 0;
       }
       if (grow == 0) break;
     }
@@ -419,6 +431,10 @@ TEST_P(PrintedPages, EveryTextFitsEveryPageFitsAndClosingRowsPrint) {
 
 const std::vector<std::string_view> kItemBlockUnits = {"FBFXGCLQDZHDJFXB", "FBFXGCLQDZHDJFXB5",
                                                        "FBFXGCLQDZHDJFXB6"};
+// The reports whose last page closes with a page subtotal row and a total row.
+const std::vector<std::string_view> kPageSumUnits = {
+    "CTJJ_YSB1",       "CTJJ_YSB2",           "CTJJ_YSB3",           "CTJJ_YSB4", "CTJJ_YSB5",
+    "GB_FBFXGCLQDJJB", "GB_FBFXGCLQDJJB_HBZ", "GB_FBFXGCLQDJJB_HFB", "ZYCLTJB"};
 constexpr Paper kA4{"A4", printer::Orientation::kPortrait};
 constexpr Paper kA4Landscape{"A4", printer::Orientation::kLandscape};
 constexpr Paper kB5{"B5", printer::Orientation::kPortrait};
@@ -455,6 +471,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {.itemNameMode = 2, .tallFirstRecord = true},
                    {},
                    kA4Landscape},
+        LayoutCase{"last_record_alone_fills_its_page_A4",
+                   {.itemNameMode = 1, .resourceRows = 1, .recordLines = 26},
+                   kPageSumUnits,
+                   kA4,
+                   SecondRun::kLastPagePastFiller},
+        LayoutCase{"last_record_alone_fills_its_page_landscape",
+                   {.itemNameMode = 2, .resourceRows = 6, .recordLines = 14},
+                   kPageSumUnits,
+                   kA4Landscape,
+                   SecondRun::kLastPagePastFiller},
         LayoutCase{"page_one_ends_at_its_foot_A4",
                    {.itemNameMode = 3, .nameLines = 3},
                    kItemBlockUnits,
