@@ -136,10 +136,22 @@ bool IsWord(const Token& token, std::string_view word) {
   return token.kind == TokenKind::kWord && EqualsIgnoringCase(token.text, word);
 }
 
+// Where a term of an ORDER BY ends, and the name that is the whole term, if it is one.
+struct OrderTermEnd {
+  bool ends = false;
+  std::string_view name;  // empty when the term is more than one name
+};
+
+std::string_view NameOf(const Token& token) {
+  if (token.kind == TokenKind::kWord) return token.text;
+  if (token.kind == TokenKind::kBracketed) return token.text.substr(1, token.text.size() - 2);
+  return {};
+}
+
 // Marks where the terms of every ORDER BY end (before an ASC or DESC of their own), so that a
 // collation can be written there: the index of the token before which it goes.
-std::vector<bool> OrderTermEnds(const std::vector<Token>& tokens) {
-  std::vector<bool> ends(tokens.size() + 1, false);
+std::vector<OrderTermEnd> OrderTermEnds(const std::vector<Token>& tokens) {
+  std::vector<OrderTermEnd> ends(tokens.size() + 1);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (!IsWord(tokens[i], "ORDER")) continue;
     const std::size_t by = NextSignificant(tokens, i);
@@ -147,15 +159,15 @@ std::vector<bool> OrderTermEnds(const std::vector<Token>& tokens) {
     int depth = 0;
     std::size_t last = tokens.size();      // the term's last significant token so far
     std::size_t previous = tokens.size();  // the one before it
+    int count = 0;                         // the term's significant tokens so far
     bool collated = false;
     auto endTerm = [&] {
       if (last == tokens.size() || collated) return;
       const bool direction = IsWord(tokens[last], "ASC") || IsWord(tokens[last], "DESC");
-      if (!direction) {
-        ends[last + 1] = true;
-      } else if (previous != tokens.size()) {
-        ends[previous + 1] = true;
-      }
+      const std::size_t end = !direction ? last : previous;
+      if (end == tokens.size()) return;
+      ends[end + 1].ends = true;
+      if (count == (direction ? 2 : 1)) ends[end + 1].name = NameOf(tokens[end]);
     };
     for (std::size_t j = NextSignificant(tokens, by); j < tokens.size();
          j = NextSignificant(tokens, j)) {
@@ -171,12 +183,14 @@ std::vector<bool> OrderTermEnds(const std::vector<Token>& tokens) {
       } else if (depth == 0 && token.text == ",") {
         endTerm();
         last = previous = tokens.size();
+        count = 0;
         collated = false;
         continue;
       }
       collated = collated || IsWord(token, "COLLATE");
       previous = last;
       last = j;
+      ++count;
     }
     endTerm();
   }
@@ -185,15 +199,24 @@ std::vector<bool> OrderTermEnds(const std::vector<Token>& tokens) {
 
 }  // namespace
 
-std::string TranslateJetSql(std::string_view jet) {
+std::string TranslateJetSql(std::string_view jet,
+                            const std::function<bool(std::string_view)>& numberColumn) {
   const std::vector<Token> tokens = Tokenize(jet);
   // Jet orders texts without regard to case; SQLite's NOCASE folds the ASCII letters, which are
-  // the only ones with case in the project's texts. It changes nothing for numbers.
-  const std::vector<bool> orderTermEnds = OrderTermEnds(tokens);
+  // the only ones with case in the project's texts. It changes nothing for numbers, so a column
+  // that holds numbers only is ordered as it is (and an index on it can give the order).
+  const std::vector<OrderTermEnd> orderTermEnds = OrderTermEnds(tokens);
+  std::size_t orders = 0;
+  for (const Token& token : tokens) orders += IsWord(token, "ORDER") ? 1 : 0;
+  auto collate = [&](std::size_t i) {
+    const OrderTermEnd& end = orderTermEnds[i];
+    if (!end.ends) return false;
+    return end.name.empty() || orders != 1 || !numberColumn || !numberColumn(end.name);
+  };
   std::string out;
   out.reserve(jet.size() + 8);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (orderTermEnds[i]) out += " COLLATE NOCASE";
+    if (collate(i)) out += " COLLATE NOCASE";
     const Token& token = tokens[i];
     switch (token.kind) {
       case TokenKind::kDoubleQuoted:
@@ -225,7 +248,7 @@ std::string TranslateJetSql(std::string_view jet) {
         break;
     }
   }
-  if (orderTermEnds[tokens.size()]) out += " COLLATE NOCASE";
+  if (collate(tokens.size())) out += " COLLATE NOCASE";
   return out;
 }
 

@@ -8,13 +8,16 @@
 //   - [name] becomes the SQLite name "name";
 //   - DELETE * FROM becomes DELETE FROM;
 //   - every term of an ORDER BY is ordered COLLATE NOCASE, before its own ASC or DESC: Jet
-//     orders texts without regard to case (numbers order as before);
+//     orders texts without regard to case (numbers order as before); in a statement of one
+//     ORDER BY, a term that is one name for which `numberColumn` says the column holds numbers
+//     only (a column declared Integer, which in Jet takes no text) is left as it is;
 //   - everything else (types such as VarChar(20), LongChar, Double, Integer, DEFAULT, <>,
 //     sum(...), '?' placeholders, names in any case) stands as written:
 //     SQLite reads it the same way, and declared column types stay readable as written.
 #ifndef QZV_PLATFORM_DB_JET_SQL_H_
 #define QZV_PLATFORM_DB_JET_SQL_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +25,8 @@ namespace qzv::db {
 
 // Translates one Jet statement into SQLite's dialect. Throws Error naming the statement when a
 // literal, bracketed name or comment is not closed.
-std::string TranslateJetSql(std::string_view jet);
+std::string TranslateJetSql(std::string_view jet,
+                            const std::function<bool(std::string_view)>& numberColumn = nullptr);
 
 }  // namespace qzv::db
 

@@ -194,6 +194,10 @@ class SqliteConnection : public Connection, public RowReader {
       Fail(sql);
     }
     if (stmt == nullptr) throw Error("The statement \"" + key + "\" is empty");
+    if (sqlite3_stmt* plain = PlainOrder(sql, translated, stmt)) {
+      sqlite3_finalize(stmt);
+      stmt = plain;
+    }
     for (; tail != nullptr && *tail != '\0'; ++tail) {
       if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') {
         sqlite3_finalize(stmt);
@@ -206,6 +210,36 @@ class SqliteConnection : public Connection, public RowReader {
     }
     cache_.emplace(key, stmt);
     return stmt;
+  }
+
+  // The statement again with its ORDER BY terms on Integer columns of its result left without
+  // NOCASE, which orders numbers as they are: SQLite can then read an index in its order rather
+  // than sort every row. Null when nothing changes. The columns are known by the prepared
+  // statement's declared types: a result column that is a table's column has its declared type.
+  sqlite3_stmt* PlainOrder(std::string_view sql, const std::string& translated,
+                           sqlite3_stmt* stmt) {
+    if (translated.find(" COLLATE NOCASE") == std::string::npos) return nullptr;
+    const int columns = sqlite3_column_count(stmt);
+    auto numberColumn = [&](std::string_view name) {
+      bool found = false;
+      for (int c = 0; c < columns; ++c) {
+        const char* column = sqlite3_column_name(stmt, c);
+        if (column == nullptr || !EqualsIgnoringCase(column, name)) continue;
+        const char* declared = sqlite3_column_decltype(stmt, c);
+        if (declared == nullptr || !EqualsIgnoringCase(declared, "Integer")) return false;
+        found = true;
+      }
+      return found;
+    };
+    const std::string plain = TranslateJetSql(sql, numberColumn);
+    if (plain == translated) return nullptr;
+    sqlite3_stmt* again = nullptr;
+    if (sqlite3_prepare_v3(db_, plain.c_str(), static_cast<int>(plain.size()),
+                           SQLITE_PREPARE_PERSISTENT, &again, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(again);
+      return nullptr;  // the statement as first translated stands
+    }
+    return again;
   }
 
   void Bind(sqlite3_stmt* stmt, std::string_view sql, const std::vector<Variant>& params) {

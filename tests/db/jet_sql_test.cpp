@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db_fixture.h"
+#include "platform/db/names.h"
 
 namespace qzv::db {
 namespace {
@@ -43,6 +44,28 @@ TEST(JetSql, TranslatesOnlyWholeTokens) {
   for (const auto& c : cases) EXPECT_EQ(TranslateJetSql(c.jet), c.sqlite) << c.jet;
 }
 
+// A term that is the name of a column holding numbers only is ordered as it is; any other term,
+// and every term of a statement with more than one ORDER BY, is ordered COLLATE NOCASE.
+TEST(JetSql, NumberColumnsOrderAsTheyAre) {
+  auto numbers = [](std::string_view name) {
+    return EqualsIgnoringCase(name, "key0") || EqualsIgnoringCase(name, "key 1");
+  };
+  const struct {
+    const char* jet;
+    const char* sqlite;
+  } cases[] = {
+      {"select * from qd order by KEY0, [key 1] desc, code",
+       "select * from qd order by KEY0, \"key 1\" desc, code COLLATE NOCASE"},
+      {"select * from qd order by key0+0, qd.key0, key0 COLLATE BINARY",
+       "select * from qd order by key0+0 COLLATE NOCASE, qd.key0 COLLATE NOCASE, key0 COLLATE "
+       "BINARY"},
+      {"SELECT key0 FROM (SELECT key0 FROM t ORDER BY key0) ORDER BY key0",
+       "SELECT key0 FROM (SELECT key0 FROM t ORDER BY key0 COLLATE NOCASE) ORDER BY key0 COLLATE "
+       "NOCASE"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateJetSql(c.jet, numbers), c.sqlite) << c.jet;
+}
+
 TEST(JetSql, UnclosedTokensAreErrors) {
   for (const char* jet : {"SELECT \"abc", "SELECT 'abc", "SELECT [abc", "SELECT /* x"}) {
     try {
@@ -55,6 +78,13 @@ TEST(JetSql, UnclosedTokensAreErrors) {
 }
 
 using JetOnSqlite = DbTest;
+
+// The first column of a statement's rows, each followed by a blank.
+std::string FirstColumn(Connection& db, const std::string& sql) {
+  std::string joined;
+  for (const auto& row : db.Select(sql).rows) joined += row[0].AsText() + " ";
+  return joined;
+}
 
 // The three work-table statements exactly as the reports write them.
 TEST_F(JetOnSqlite, WorkTableStatementShapesRun) {
@@ -118,14 +148,30 @@ TEST_F(JetOnSqlite, TextsOrderWithoutRegardToCase) {
     db().Execute("INSERT INTO t (code, n) VALUES (?, ?)",
                  {Variant::Text(code), Variant::Float(std::string(code) == "9" ? 9 : 10)});
   }
-  auto codes = [&](const std::string& sql) {
-    std::string joined;
-    for (const auto& row : db().Select(sql).rows) joined += row[0].AsText() + " ";
-    return joined;
-  };
+  auto codes = [&](const std::string& sql) { return FirstColumn(db(), sql); };
   EXPECT_EQ(codes("SELECT code FROM t ORDER BY code"), "010 9 A1 a3 B1 b2 ");
   EXPECT_EQ(codes("SELECT code FROM t ORDER BY n DESC, code DESC"), "b2 B1 a3 A1 010 9 ");
   EXPECT_EQ(codes("SELECT code AS c FROM t ORDER BY 1"), "010 9 A1 a3 B1 b2 ");
+}
+
+// Keys in Integer columns with an index over them order as numbers, the texts after them
+// without regard to case, whether the statement reads the index in its order or sorts.
+TEST_F(JetOnSqlite, IntegerKeysOrderAsNumbersBeforeTextTerms) {
+  db().Execute("CREATE TABLE qd (key0 Integer, key1 Integer, code LongChar, n Double)");
+  db().Execute("CREATE INDEX qd_keys ON qd (key0, key1)");
+  const struct {
+    int key0, key1;
+    const char* code;
+  } rows[] = {{1, 10, "b"}, {1, 9, "a"}, {0, 2, "D"}, {1, 9, "C"}, {-1, 0, "e"}};
+  for (const auto& r : rows) {
+    db().Execute("INSERT INTO qd (key0, key1, code, n) VALUES (?, ?, ?, ?)",
+                 {Variant::Integer(r.key0), Variant::Integer(r.key1), Variant::Text(r.code),
+                  Variant::Float(1)});
+  }
+  auto codes = [&](const std::string& sql) { return FirstColumn(db(), sql); };
+  EXPECT_EQ(codes("SELECT code FROM qd ORDER BY key0, key1, code"), "e D a C b ");
+  EXPECT_EQ(codes("SELECT code, key0 FROM qd ORDER BY key0 DESC, [key1], code"), "a C b D e ");
+  EXPECT_EQ(codes("SELECT code, n AS key0 FROM qd ORDER BY key0, code"), "a b C D e ");
 }
 
 TEST_F(JetOnSqlite, SqlInsideLiteralsAndParametersChangesNothing) {
