@@ -644,9 +644,10 @@ def calculation_table(ws, with_names):
     ten (the code, column 2, takes it). The page-number cell is the last column of row 3."""
     ncols = 11 if with_names else 10
     ws.title = "综合单价计算表"
-    # The page-number text is wider than its cell: it runs on into the empty cell left of it.
+    # The page-number text is wider than its cell: it runs on into the two empty cells left of
+    # it.
     title_rows(ws, "分部分项工程量清单综合单价计算表", ncols, (ncols, ncols))
-    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=ncols - 2)
+    ws.merge_cells(start_row=3, start_column=1, end_row=3, end_column=ncols - 3)
     leading = ["序号", "项目编码"] + (["项目名称"] if with_names else []) + ["单位", "工程量"]
     spanning = {col: caption for col, caption in enumerate(leading, start=1)}
     spanning[ncols] = "综合单价（元）"
@@ -661,9 +662,9 @@ def calculation_table(ws, with_names):
     formats += [("right", False, "0.00")] * 6
     data_format_row(ws, 6, formats, ncols)
     if with_names:
-        column_widths(ws, [43, 96, 140, 64, 58, 52, 52, 52, 52, 55, 75])
+        column_widths(ws, [43, 100, 140, 64, 58, 52, 52, 52, 52, 48, 66])
     else:
-        column_widths(ws, [43, 150, 64, 65, 60, 60, 60, 60, 55, 75])
+        column_widths(ws, [43, 150, 64, 65, 60, 60, 60, 60, 55, 70])
     row_heights(ws, {1: 30, 2: 9, 3: 18, 4: 17.75, 5: 17.75, 6: 17.75})
     ws.sheet_format.defaultRowHeight = 14.25
     ws.sheet_format.customHeight = True
