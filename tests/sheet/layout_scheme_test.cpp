@@ -109,6 +109,14 @@ class LayoutScheme : public ::testing::Test {
     db_->Commit();
   }
 
+  // Record i's name of `lines` lines.
+  void SetNameLines(int i, int lines) {
+    std::string name = "高";
+    for (int k = 1; k < lines; ++k) name += "\r\n高";
+    db_->Execute("UPDATE P_T SET MC = ? WHERE SortIndex = ?",
+                 {Variant::Text(name), Variant::Integer(i)});
+  }
+
   // A one-line row fits to lineHeight + 60 twips: 295 gives exactly the data row height.
   void MakeSheet(const TemplateShape& shape = {}, int lineHeight = 295) {
     sheet_ = std::make_unique<MemorySheet>(testing::MakeTemplate(shape),
@@ -360,9 +368,7 @@ TEST_F(LayoutScheme, ARecordTallerThanAPageMovesOnceAndHasThatPageToItself) {
   // Record 2's name has 22 lines: 22 x 295 + 60 + 200 = 6750 twips, more than a page holds
   // below the headings (8195 - 2000).
   AddRecords(3);
-  std::string name = "高";
-  for (int k = 1; k < 22; ++k) name += "\r\n高";
-  db_->Execute("UPDATE P_T SET MC = ? WHERE SortIndex = 2", {Variant::Text(name)});
+  SetNameLines(2, 22);
   MakeSheet();
   Lay(SubtotalSheet());
 
@@ -381,6 +387,36 @@ TEST_F(LayoutScheme, ARecordTallerThanAPageMovesOnceAndHasThatPageToItself) {
   EXPECT_EQ(CellNumber(*sheet_, 22, 7), 3);
   EXPECT_EQ(CellNumber(*sheet_, 23, 7), 6);
   EXPECT_EQ(CellText(*sheet_, 17, 6), "第3页 共3页");
+}
+
+TEST_F(LayoutScheme, MovedLastRecordLeavingNoRoomForTheClosingRowsSendsThemToAPageOfTheirOwn) {
+  // Record 2, the last, moves to page 2: 2000 + 355 + its height is more than 8195. There it
+  // takes 2000 + 21 x 295 + 260 = 8455 twips, more than the 8195 that leave the filler its
+  // reserve yet no more than U - 450: its page ends below it with a subtotal row, and the
+  // filler and the closing rows make page 3, whose page sum is an empty page's.
+  AddRecords(2);
+  SetNameLines(2, 21);
+  MakeSheet();
+  Lay(SubtotalSheet());
+
+  EXPECT_EQ(sheet_->model().pageBreaks, (std::vector<int>{8, 15}));
+  EXPECT_EQ(CellText(*sheet_, 13, 1), "2");
+  EXPECT_EQ(sheet_->GetRowHeight(13), 6455);
+  EXPECT_EQ(CellText(*sheet_, 14, 1), "本页小计");
+  EXPECT_EQ(CellNumber(*sheet_, 14, 7), 2);
+  EXPECT_EQ(RowHeights(8, 14), 2000 + 6455 + 355);
+  // Page 3: headings 15 to 19, the filler, the page subtotal row and the total row.
+  EXPECT_EQ(CellText(*sheet_, 20, 1), "");
+  EXPECT_EQ(sheet_->GetRowHeight(20), kU - 2000 - 450 - 300);
+  EXPECT_EQ(CellText(*sheet_, 21, 1), "本页小计");
+  EXPECT_EQ(CellNumber(*sheet_, 21, 7), 0);
+  EXPECT_EQ(CellText(*sheet_, 22, 1), "合计");
+  EXPECT_EQ(CellNumber(*sheet_, 22, 7), 3);
+  EXPECT_EQ(RowHeights(15, 22), kU - 40);
+  EXPECT_EQ(CellText(*sheet_, 17, 6), "第3页 共3页");
+  // Strike lines on both inserted subtotal rows.
+  ASSERT_EQ(sheet_->model().lines.size(), 10u);
+  EXPECT_FLOAT_EQ(sheet_->model().lines[5].y1, 14);
 }
 
 TEST_F(LayoutScheme, FillerHeightBelowZeroBecomesZero) {
