@@ -159,6 +159,11 @@ const CellStyle& MemorySheet::ActiveStyle() const {
   return model_.styles.Get(cell ? cell->style : 0);
 }
 
+void MemorySheet::ForgetRecent(RecentMemos& recent) {
+  for (RecentMemo& r : recent.entries) r.memo = nullptr;
+  recent.next = 0;
+}
+
 template <typename Change>
 void MemorySheet::ChangeSelectionStyle(StyleChange kind, std::string_view args, bool byPlace,
                                        Change change) {
@@ -168,23 +173,37 @@ void MemorySheet::ChangeSelectionStyle(StyleChange kind, std::string_view args, 
   // or last row.
   if (memoPoolSize_ > model_.styles.size()) {
     for (StyleMemos& memos : styleMemos_) memos.clear();  // the pool was replaced
-    lastMemo_.fill(nullptr);
+    for (RecentMemos& recent : recentMemos_) ForgetRecent(recent);
   }
-  // A layout repeats one change cell after cell: the memo of the latest arguments of each kind
-  // is kept at hand, which spares hashing them again.
+  // A layout repeats a few changes cell after cell, column after column: the memos of the latest
+  // arguments of each kind are kept at hand, which spares hashing them again.
   const auto k = static_cast<std::size_t>(kind);
-  if (lastMemo_[k] == nullptr || lastArgs_[k] != args) {
+  RecentMemos& recent = recentMemos_[k];
+  StyleMemo* known = nullptr;
+  for (const RecentMemo& r : recent.entries) {
+    if (r.memo != nullptr && r.args == args) {
+      known = r.memo;
+      break;
+    }
+  }
+  if (known == nullptr) {
     StyleMemos& memos = styleMemos_[k];
     auto found = memos.find(args);
     if (found == memos.end()) {
       constexpr std::size_t kMaxMemos = 256;
-      if (memos.size() >= kMaxMemos) memos.clear();
+      if (memos.size() >= kMaxMemos) {
+        memos.clear();
+        ForgetRecent(recent);
+      }
       found = memos.emplace(std::string(args), StyleMemo{}).first;
     }
-    lastMemo_[k] = &found->second;
-    lastArgs_[k].assign(args);
+    known = &found->second;
+    RecentMemo& slot = recent.entries[recent.next];
+    recent.next = (recent.next + 1) % recent.entries.size();
+    slot.memo = known;
+    slot.args.assign(args);
   }
-  StyleMemo& memo = *lastMemo_[k];
+  StyleMemo& memo = *known;
   const Range& s = selection_;
   for (int r = s.row1; r <= s.row2; ++r) {
     for (int c = s.col1; c <= s.col2; ++c) {
@@ -675,7 +694,7 @@ void MemorySheet::GetAlignment(std::int16_t& hAlign, bool& wordWrap, std::int16_
 std::string MemorySheet::NumberFormat() { return ActiveStyle().numberFormat; }
 
 void MemorySheet::SetNumberFormat(std::string_view format) {
-  const std::string text(format.empty() ? "General" : format);
+  const std::string_view text = format.empty() ? std::string_view("General") : format;
   ChangeSelectionStyle(StyleChange::kNumberFormat, text, false,
                        [&](CellStyle& style, int, int) { style.numberFormat = text; });
 }

@@ -223,10 +223,18 @@ class MemorySheet : public Sheet {
   float maxLineY_ = -1;                   // no line point lies lower
   std::array<StyleMemos, 6> styleMemos_;  // by kind of change, then by its arguments
   std::size_t memoPoolSize_ = 0;          // the style pool's size when they were last used
-  std::array<StyleMemo*, 6> lastMemo_{};  // by kind: the memo of the latest arguments, if any
-  std::array<std::string, 6> lastArgs_;   // and those arguments
-  std::string fontArgs_;                  // SetFont's arguments as bytes, kept for its capacity
-  std::size_t widestRow_ = 0;             // the most cells any row has been given
+  struct RecentMemo {
+    std::string args;
+    StyleMemo* memo = nullptr;  // into styleMemos_; null for none
+  };
+  struct RecentMemos {
+    std::array<RecentMemo, 8> entries;
+    std::size_t next = 0;  // the entry the next new arguments take
+  };
+  std::array<RecentMemos, 6> recentMemos_;  // by kind: the memos of the latest arguments
+  static void ForgetRecent(RecentMemos& recent);
+  std::string fontArgs_;       // SetFont's arguments as bytes, kept for its capacity
+  std::size_t widestRow_ = 0;  // the most cells any row has been given
   // Fitted needs of texts, by style, width and text: a report fits the same texts in the same
   // cells again and again. Emptied when it grows large.
   std::unordered_map<std::string, int> fitNeeds_;
