@@ -78,6 +78,15 @@ std::string DataSource(const std::string& connectionText) {
 
 // Resets a statement when a use of it ends, also by an error, so that it holds no lock and
 // keeps no bound text.
+// How often `word` occurs in `text`, without regard to case.
+std::size_t Occurrences(std::string_view text, std::string_view word) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    count += EqualsIgnoringCase(text.substr(i, word.size()), word) ? 1 : 0;
+  }
+  return count;
+}
+
 class StatementUse {
  public:
   explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
@@ -212,24 +221,42 @@ class SqliteConnection : public Connection, public RowReader {
     return stmt;
   }
 
-  // The statement again with its ORDER BY terms on Integer columns of its result left without
-  // NOCASE, which orders numbers as they are: SQLite can then read an index in its order rather
-  // than sort every row. Null when nothing changes. The columns are known by the prepared
-  // statement's declared types: a result column that is a table's column has its declared type.
+  // The statement again with its ORDER BY terms on Integer columns left without NOCASE, which
+  // orders numbers as they are: SQLite can then read an index in its order rather than sort
+  // every row. Null when nothing changes. A term names a column of the result, known by the
+  // prepared statement's declared types (a result column that is a table's column has its
+  // declared type), or else a column of the table the result's columns come from; that second
+  // way only in a statement of one SELECT, whose FROM then holds no query of its own.
   sqlite3_stmt* PlainOrder(std::string_view sql, const std::string& translated,
                            sqlite3_stmt* stmt) {
     if (translated.find(" COLLATE NOCASE") == std::string::npos) return nullptr;
     const int columns = sqlite3_column_count(stmt);
+    std::string table;  // the one table of the result's columns; empty when none or several
+    bool oneTable = Occurrences(translated, "select") == 1;
+    for (int c = 0; c < columns && oneTable; ++c) {
+      const char* origin = sqlite3_column_table_name(stmt, c);
+      if (origin == nullptr) continue;
+      if (table.empty()) table = origin;
+      oneTable = table == origin;
+    }
+    if (!oneTable || Occurrences(translated, table) == 0) table.clear();  // a view's table
+    auto integer = [](const char* declared) {
+      return declared != nullptr && EqualsIgnoringCase(declared, "Integer");
+    };
     auto numberColumn = [&](std::string_view name) {
       bool found = false;
       for (int c = 0; c < columns; ++c) {
         const char* column = sqlite3_column_name(stmt, c);
         if (column == nullptr || !EqualsIgnoringCase(column, name)) continue;
-        const char* declared = sqlite3_column_decltype(stmt, c);
-        if (declared == nullptr || !EqualsIgnoringCase(declared, "Integer")) return false;
+        if (!integer(sqlite3_column_decltype(stmt, c))) return false;
         found = true;
       }
-      return found;
+      if (found || table.empty()) return found;
+      const char* declared = nullptr;
+      const std::string column(name);
+      return sqlite3_table_column_metadata(db_, nullptr, table.c_str(), column.c_str(), &declared,
+                                           nullptr, nullptr, nullptr, nullptr) == SQLITE_OK &&
+             integer(declared);
     };
     const std::string plain = TranslateJetSql(sql, numberColumn);
     if (plain == translated) return nullptr;

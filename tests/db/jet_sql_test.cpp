@@ -172,6 +172,7 @@ TEST_F(JetOnSqlite, IntegerKeysOrderAsNumbersBeforeTextTerms) {
   EXPECT_EQ(codes("SELECT code FROM qd ORDER BY key0, key1, code"), "e D a C b ");
   EXPECT_EQ(codes("SELECT code, key0 FROM qd ORDER BY key0 DESC, [key1], code"), "a C b D e ");
   EXPECT_EQ(codes("SELECT code, n AS key0 FROM qd ORDER BY key0, code"), "a b C D e ");
+  EXPECT_EQ(codes("SELECT key1 FROM qd WHERE key0=1 ORDER BY code"), "9 10 9 ");
 }
 
 TEST_F(JetOnSqlite, SqlInsideLiteralsAndParametersChangesNothing) {
