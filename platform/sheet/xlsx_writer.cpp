@@ -63,8 +63,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "common/utf8.h"
 #include "platform/printer/paper_printer.h"
@@ -114,10 +112,6 @@ std::optional<std::pair<int, int>> DiagonalCell(const Line& line) {
     return std::nullopt;
   }
   return std::pair{static_cast<int>(row), static_cast<int>(col)};
-}
-
-std::uint64_t CellKey(int row, int col) {
-  return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(col);
 }
 
 // A sheet name cut to the 31 characters a worksheet name holds, on a UTF-8 boundary.
@@ -236,14 +230,13 @@ class Writer {
   int PrintScale(const Part& part) const;
   lxw_format* FormatOf(std::uint32_t style, bool diagonal);
   void WritePart(const Part& part, const std::string& name);
-  void WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col);
+  void WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col, bool diagonal);
 
   const SheetModel& model_;
   std::string path_;
   lxw_workbook* workbook_ = nullptr;
-  std::unordered_map<std::uint64_t, lxw_format*> formats_;  // by style * 2 + diagonal
-  std::unordered_set<std::uint64_t> diagonals_;             // CellKey of cells with a line
-  std::map<int, std::vector<int>> diagonalsByRow_;
+  std::vector<lxw_format*> formats_;                // by style * 2 + diagonal, made when first used
+  std::map<int, std::vector<int>> diagonalsByRow_;  // each row's columns, in order
   int lastCol_ = 0;
   int printedCols_ = 0;  // the last column holding a value, a style, a merge or a diagonal
   std::string escaped_;  // the text of the cell being written, when it needs escaping
@@ -256,10 +249,12 @@ void Writer::CollectDiagonals() {
       Fail(LineText(line) +
            " is not the diagonal of one cell; an .xlsx file cannot carry other lines");
     }
-    if (diagonals_.insert(CellKey(cell->first, cell->second)).second) {
-      diagonalsByRow_[cell->first].push_back(cell->second);
-    }
+    diagonalsByRow_[cell->first].push_back(cell->second);
     lastCol_ = std::max(lastCol_, cell->second);
+  }
+  for (auto& [row, cols] : diagonalsByRow_) {
+    std::sort(cols.begin(), cols.end());
+    cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
   }
 }
 
@@ -334,8 +329,8 @@ int Writer::PrintScale(const Part& part) const {
 }
 
 lxw_format* Writer::FormatOf(std::uint32_t styleIndex, bool diagonal) {
-  const std::uint64_t key = std::uint64_t{styleIndex} * 2 + (diagonal ? 1 : 0);
-  if (auto it = formats_.find(key); it != formats_.end()) return it->second;
+  const std::size_t key = std::size_t{styleIndex} * 2 + (diagonal ? 1 : 0);
+  if (key < formats_.size() && formats_[key] != nullptr) return formats_[key];
 
   const CellStyle& s = model_.styles.Get(styleIndex);
   lxw_format* f = workbook_add_format(workbook_);
@@ -380,7 +375,8 @@ lxw_format* Writer::FormatOf(std::uint32_t styleIndex, bool diagonal) {
     format_set_diag_type(f, LXW_DIAGONAL_BORDER_UP);
     format_set_diag_border(f, LXW_BORDER_THIN);
   }
-  formats_.emplace(key, f);
+  if (key >= formats_.size()) formats_.resize(std::max(key + 1, model_.styles.size() * 2), nullptr);
+  formats_[key] = f;
   return f;
 }
 
@@ -406,6 +402,33 @@ bool NeedsEscapes(const std::string& text) {
     }
   }
   return false;
+}
+
+// Whether a text is plainly well-formed UTF-8 that EscapeText leaves as it is: printable ASCII
+// other than '_', tab, line feed, and the two- and three-byte characters whose bytes need no
+// closer look (neither U+FFFE nor U+FFFF, no surrogate, no overlong form). A text it answers
+// false for is checked the long way.
+bool PlainText(const std::string& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\n') || c == '_') return false;
+      ++p;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (end - p < 2 || !continuation(p[1])) return false;
+      p += 2;
+    } else if (c >= 0xE1 && c <= 0xEF && c != 0xED) {
+      if (end - p < 3 || !continuation(p[1]) || !continuation(p[2])) return false;
+      if (c == 0xEF && p[1] == 0xBF && (p[2] & 0xFE) == 0xBE) return false;
+      p += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string EscapeText(const std::string& text) {
@@ -436,14 +459,14 @@ std::string EscapeText(const std::string& text) {
 }
 
 // Writes the model's cell (row, col) at the worksheet's 0-based row `sheetRow`.
-void Writer::WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col) {
+void Writer::WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col, bool diagonal) {
   const Cell* cell = nullptr;
   if (row <= static_cast<int>(model_.rows.size())) {
     const Row& r = model_.rows[static_cast<std::size_t>(row - 1)];
     if (col <= static_cast<int>(r.cells.size())) cell = &r.cells[static_cast<std::size_t>(col - 1)];
   }
   const std::uint32_t style = cell != nullptr ? cell->style : 0;
-  lxw_format* format = FormatOf(style, diagonals_.count(CellKey(row, col)) != 0);
+  lxw_format* format = FormatOf(style, diagonal);
   const auto r = static_cast<lxw_row_t>(sheetRow);
   const auto c = static_cast<lxw_col_t>(col - 1);
   auto where = [&] { return "cell " + CellName(row, col); };
@@ -454,15 +477,19 @@ void Writer::WriteCell(lxw_worksheet* ws, int sheetRow, int row, int col) {
   } else if (cell != nullptr && std::holds_alternative<std::string>(cell->value) &&
              !std::get<std::string>(cell->value).empty()) {
     const std::string& text = std::get<std::string>(cell->value);
-    if (const std::size_t bad = InvalidUtf8At(text); bad != std::string::npos) {
-      Fail(where() + " holds a text that is not valid UTF-8 (at byte " + std::to_string(bad) + ")");
+    const bool plain = PlainText(text);
+    if (!plain) {
+      if (const std::size_t bad = InvalidUtf8At(text); bad != std::string::npos) {
+        Fail(where() + " holds a text that is not valid UTF-8 (at byte " + std::to_string(bad) +
+             ")");
+      }
     }
     if (text.size() > kMaxTextBytesPerCell &&
         lxw_utf8_strlen(text.c_str()) > kMaxTextBytesPerCell) {
       Fail(where() + " holds a text longer than a cell holds (32767 characters)");
     }
     const char* saved = text.c_str();
-    if (NeedsEscapes(text)) {
+    if (!plain && NeedsEscapes(text)) {
       escaped_ = EscapeText(text);
       saved = escaped_.c_str();
     }
@@ -546,8 +573,9 @@ void Writer::WritePart(const Part& part, const std::string& name) {
   // diagonal.
   const int rowsInModel = static_cast<int>(model_.rows.size());
   std::size_t nextMerge = 0;
-  std::vector<const Merge*> open;  // the merges reaching the current row
-  std::vector<int> cols;           // the current row's columns to write
+  std::vector<const Merge*> open;     // the merges reaching the current row
+  std::vector<int> cols;              // the current row's columns to write
+  std::vector<const Merge*> closing;  // the merges ending on the current row
   auto diagonals = diagonalsByRow_.lower_bound(part.firstRow);
   for (int row = part.firstRow; row <= part.lastRow; ++row) {
     const int sheetRow = row - offset - 1;
@@ -557,6 +585,8 @@ void Writer::WritePart(const Part& part, const std::string& name) {
     }
     const Row* r = row <= rowsInModel ? &model_.rows[static_cast<std::size_t>(row - 1)] : nullptr;
     const bool diagonalRow = diagonals != diagonalsByRow_.end() && diagonals->first == row;
+    static const std::vector<int> kNoDiagonals;
+    const std::vector<int>& rowDiagonals = diagonalRow ? diagonals->second : kNoDiagonals;
     if (open.empty() && !diagonalRow &&
         (r == nullptr || (r->heightTwips < 0 && r->cells.empty()))) {
       continue;
@@ -600,19 +630,34 @@ void Writer::WritePart(const Part& part, const std::string& name) {
                               model_.defaultRowHeightTwips / 20.0, nullptr),
             "row " + std::to_string(row));
     }
-    for (int col : cols) WriteCell(ws, sheetRow, row, col);
-
     // A merge is given to libxlsxwriter once its last row is being written: it takes no range
     // that ends above that row, and it fills the range's cells on that row (its earlier rows are
-    // written out already and stay as they are), so those are written again over its fill.
+    // written out already and stay as they are), so those are written after its fill.
+    closing.clear();
     for (const Merge* m : open) {
-      if (m->row2 != row) continue;
+      if (m->row2 == row) closing.push_back(m);
+    }
+    auto closes = [&closing](int col) {
+      return std::any_of(closing.begin(), closing.end(),
+                         [col](const Merge* m) { return col >= m->col1 && col <= m->col2; });
+    };
+    // Both the columns and the row's diagonals are in order: walked side by side.
+    auto diagonal = rowDiagonals.begin();
+    for (int col : cols) {
+      while (diagonal != rowDiagonals.end() && *diagonal < col) ++diagonal;
+      if (!closing.empty() && closes(col)) continue;
+      WriteCell(ws, sheetRow, row, col, diagonal != rowDiagonals.end() && *diagonal == col);
+    }
+    for (const Merge* m : closing) {
       Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m->row1 - offset - 1),
                                   static_cast<lxw_col_t>(m->col1 - 1),
                                   static_cast<lxw_row_t>(m->row2 - offset - 1),
                                   static_cast<lxw_col_t>(m->col2 - 1), "", FormatOf(0, false)),
             "merged range " + RangeName(*m));
-      for (int col = m->col1; col <= m->col2; ++col) WriteCell(ws, sheetRow, row, col);
+      for (int col = m->col1; col <= m->col2; ++col) {
+        WriteCell(ws, sheetRow, row, col,
+                  std::binary_search(rowDiagonals.begin(), rowDiagonals.end(), col));
+      }
     }
   }
 }

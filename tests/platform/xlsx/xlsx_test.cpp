@@ -526,6 +526,38 @@ TEST(XlsxWriter, StrikeLinesBecomeDiagonalBorders) {
   EXPECT_TRUE(back.lines.empty());
 }
 
+// The cells of a merge's last row are written after the merge's own fill: their values, their
+// styles and the diagonals among them (one of them drawn twice) come back, as do the merge and
+// the diagonals beside it.
+TEST(XlsxWriter, StrikeLinesInAMergeKeepTheirCells) {
+  TempDir dir;
+  SheetModel m;
+  m.rows.resize(3);
+  CellStyle thin;
+  thin.border = {1, 1, 1, 1, false};
+  const std::uint32_t boxed = m.styles.Intern(thin);
+  m.rows[1].cells = {Cell{std::string("top"), boxed}};
+  m.rows[2].cells = {Cell{std::string(), boxed}, Cell{4.5, boxed}, Cell{std::string("x"), 0},
+                     Cell{std::string("y"), boxed}, Cell{7.0, 0}};
+  m.merges = {{2, 1, 3, 3}};
+  int id = 1;
+  for (auto [x1, x2] : {std::pair{1.f, 2.f}, {1.f, 2.f}, {4.f, 5.f}}) {
+    m.lines.push_back(Line{id++, x1, 3, x2, 2, 1});
+  }
+  SaveXlsx(m, dir.File("merged.xlsx"));
+  const SheetModel back = LoadXlsx(dir.File("merged.xlsx"));
+  EXPECT_EQ(back.merges, m.merges);
+  EXPECT_EQ(std::get<std::string>(ValueAt(back, 2, 1)), "top");
+  EXPECT_EQ(std::get<double>(ValueAt(back, 3, 2)), 4.5);
+  EXPECT_EQ(std::get<std::string>(ValueAt(back, 3, 3)), "x");
+  EXPECT_EQ(std::get<std::string>(ValueAt(back, 3, 4)), "y");
+  EXPECT_EQ(std::get<double>(ValueAt(back, 3, 5)), 7.0);
+  for (int c = 1; c <= 5; ++c) {
+    EXPECT_EQ(StyleAt(back, 3, c).border.diagonalUp, c == 2 || c == 5) << c;
+    EXPECT_EQ(StyleAt(back, 3, c).border.bottom, c == 3 || c == 5 ? 0 : 1) << c;
+  }
+}
+
 TEST(XlsxWriter, OtherLinesAreAnErrorNotDropped) {
   TempDir dir;
   for (const Line& line : {Line{7, 0, 3, 2, 2, 1}, Line{7, 1, 2, 2, 3, 1}, Line{7, 1, 3, 1, 1, 1},
